@@ -1,0 +1,162 @@
+// The viewer's routines, grouped by the file that holds them. Every routine
+// works on the one state block (data_block.h) and reaches the machine only
+// through platform/platform.h.
+#pragma once
+
+#include <stdint.h>
+
+#include "data_block.h"
+
+// A key or mouse event: high byte 0 is an extended key (or a mouse action)
+// with its scan code in the low byte; any other high byte is an ordinary
+// character in the low byte.
+typedef uint16_t KeyCode;
+
+// Scan codes and characters that the viewer gives a meaning.
+namespace keys {
+constexpr uint8_t escape = 0x1B;
+constexpr uint8_t enter = 0x0D;
+constexpr uint8_t backspace = 0x08;
+constexpr uint8_t bell = 0x07;
+constexpr uint8_t ordinary = 0x07;  // high byte of an ordinary character from wait_event
+constexpr uint8_t f1 = 0x3B;
+constexpr uint8_t f2 = 0x3C;
+constexpr uint8_t f3 = 0x3D;
+constexpr uint8_t f7 = 0x41;
+constexpr uint8_t f8 = 0x42;
+constexpr uint8_t alt_f = 0x21;
+constexpr uint8_t alt_h = 0x23;
+constexpr uint8_t home = 0x47;
+constexpr uint8_t up = 0x48;
+constexpr uint8_t page_up = 0x49;
+constexpr uint8_t end = 0x4F;
+constexpr uint8_t down = 0x50;
+constexpr uint8_t page_down = 0x51;
+}  // namespace keys
+
+constexpr uint8_t low_byte(KeyCode key) { return static_cast<uint8_t>(key); }
+constexpr uint8_t high_byte(KeyCode key) { return static_cast<uint8_t>(key >> 8); }
+
+// DOS handles.
+constexpr uint16_t standard_output = 1;
+constexpr uint16_t standard_printer = 4;
+
+// Video segments and attributes fixed by the hardware.
+constexpr uint16_t colour_segment = 0xB800;
+constexpr uint16_t monochrome_segment = 0xB000;
+constexpr uint8_t grey_on_black = 0x07;
+constexpr uint8_t status_row = 24;
+constexpr uint16_t bytes_per_row = 160;
+
+// ---- document.cpp: the embedded document and its lines --------------------
+
+struct LineText {
+    uint16_t length;
+    const uint8_t* text;
+};
+
+struct ExpandedLine {
+    uint16_t length;         // bytes at the start of expand_buffer()
+    const uint8_t* next;     // just past the line's last byte
+};
+
+// The length byte of line `index`; for line_count, the end of the document.
+const uint8_t* line_address(uint16_t index);
+// The length and first byte of the line whose length byte is at `line`.
+LineText line_length(const uint8_t* line);
+// The line with each TAB as eight blanks, into expand_buffer().
+ExpandedLine expand_tabs(const uint8_t* text, uint16_t length);
+// The 128-byte scratch buffer (the command tail's area once it has been read).
+uint8_t* expand_buffer();
+constexpr uint16_t expand_buffer_size = 128;
+
+// ---- main.cpp: start-up, main loop and exit -------------------------------
+
+[[noreturn]] void viewer_main();
+void init_screen();
+[[noreturn]] void clear_and_exit();
+[[noreturn]] void exit_viewer();
+
+// ---- screen.cpp: adapter and screen primitives ----------------------------
+
+struct EgaPresence {
+    bool present;
+    uint8_t display_state;
+};
+
+void detect_video_segment();
+EgaPresence has_ega();
+void wait_retrace();
+void clear_video_memory();
+void clear_whole_screen();
+void set_cursor(uint8_t row, uint8_t column);
+void hide_cursor();
+void restore_cursor_shape();
+void write_stdout(const void* bytes, uint16_t count);
+
+// ---- page.cpp: page drawing ----------------------------------------------
+
+struct DrawnLine {
+    uint8_t attribute;       // the attribute in force after the line
+    const uint8_t* next;     // the next stored line
+};
+
+void draw_page_direct();
+void draw_page_dos();
+void clear_text_area();
+DrawnLine draw_line_direct(const uint8_t* line, uint16_t offset, uint8_t attribute);
+
+// ---- status.cpp: status row and help window -------------------------------
+
+void draw_status_text(const char* text);
+void draw_status_line();
+void draw_initial_status();
+KeyCode show_help();
+
+// ---- events.cpp: event source, dispatch and navigation --------------------
+
+void detect_mouse();
+KeyCode wait_event();
+// Waits for one event and acts on it; true when the run is to end.
+bool handle_event();
+void clear_match();
+uint16_t next_page_top();
+uint16_t previous_page_top();
+uint16_t line_up_top();
+uint16_t line_down_top();
+uint16_t clamp_top_line(int16_t wanted);
+
+// ---- switches.cpp: the command-line switch and the raw hard copy -----------
+
+void parse_switches();
+
+// ---- copies.cpp: disk and printer copies ----------------------------------
+
+void write_document(uint16_t handle);
+KeyCode clone_to_disk();
+KeyCode print_document();
+
+// ---- input.cpp: counted input and the page jump ---------------------------
+
+// Reads into the field whose first byte (max_length) is at `field`; true when
+// the input was cancelled with Esc.
+bool read_field(uint8_t* field);
+uint16_t jump_to_page(uint8_t character);
+void show_page_prompt();
+uint16_t page_field_to_top();
+uint16_t page_to_top_line(uint16_t page);
+
+// ---- commands.cpp and search.cpp: command keys, find and chapter jump ------
+
+struct CommandResult {
+    KeyCode key;             // what handle_event goes on with
+    bool search_requested;
+};
+
+CommandResult handle_command_key(KeyCode key);
+void start_marker_search(uint8_t marker);
+uint16_t search_document();
+void lowercase_pattern();
+void match_display_column();
+uint16_t row_offset();
+void paint_match();
