@@ -28,9 +28,10 @@ std::vector<std::string_view> words_of(std::string_view text) {
 }  // namespace
 
 std::string date_line(int day) {
-    bool extra_blank = day < 10 || day == 10 || day == 27;
-    return std::string(4, '\t') + (extra_blank ? "    " : "   ") + "April " +
-           std::to_string(day);
+    // One-digit days stand behind four blanks and two-digit days behind
+    // three, but April 10 and April 27 keep four.
+    std::size_t blanks = day < 10 || day == 10 || day == 27 ? 4 : 3;
+    return std::string(4, '\t') + std::string(blanks, ' ') + "April " + std::to_string(day);
 }
 
 std::string heading_line(std::string_view book, int chapter) {

@@ -1,0 +1,61 @@
+// Building one deliverable, ELMnn.EXE, from the shared viewer image and one
+// document in stored-line form.
+//
+// The file is a 64-byte DOS executable header with no relocations, then the
+// image that DOS loads at offset 0100h of the program's segment: the viewer
+// image as the link made it, with the line count and the day digits of the
+// stored name written in, and the document appended with nothing after it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace image {
+
+constexpr std::size_t header_size = 64;
+
+// Image offsets of what one deliverable changes in the viewer image.
+constexpr std::uint32_t image_origin = 0x100;
+constexpr std::uint32_t line_count_offset = 0x103;
+constexpr std::uint32_t day_digits_offset = 0x122;
+
+// What the viewer handles in a stored line and a document.
+constexpr std::size_t max_line_bytes = 128;
+constexpr std::size_t max_expanded_width = 128;
+constexpr std::size_t max_line_count = 32767;
+constexpr std::size_t tab_columns = 8;
+
+// The three header fields that follow from the file's size.
+struct SizeFields {
+    std::uint16_t last_page_bytes;       // 02h: size mod 512
+    std::uint16_t pages;                 // 04h: size / 512, rounded up
+    std::uint16_t min_extra_paragraphs;  // 0Ah: 1000h less the image's paragraphs
+};
+
+SizeFields size_fields(std::uint32_t file_size);
+
+// The whole header for a file of `file_size` bytes.
+std::array<std::uint8_t, header_size> executable_header(std::uint32_t file_size);
+
+// The number of stored lines, or why the document cannot be carried. When
+// `expected_lines` is given the document must hold exactly that many.
+struct DocumentCheck {
+    std::uint16_t line_count = 0;
+    std::string problem;  // empty when the document may be carried
+};
+
+DocumentCheck check_document(std::string_view stored, std::optional<std::size_t> expected_lines = {});
+
+struct Deliverable {
+    std::string bytes;    // the whole file
+    std::string problem;  // empty when the file was built
+};
+
+// `viewer_image` is the linked image from 0100h up to the document's place.
+Deliverable build_deliverable(std::string_view viewer_image, std::string_view document, int day,
+                              std::optional<std::size_t> expected_lines = {});
+
+}  // namespace image
