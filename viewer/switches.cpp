@@ -1,4 +1,72 @@
-// Placeholder: no switch is read yet.
+// The command-line switch, and the raw hard copy of /h.
+//
+// Only the tail's second and third characters are read: "/" and one of s, c,
+// p or h in lower case. The first is normally the blank behind the program
+// name and is not looked at; whatever follows the switch is ignored, so only
+// the first switch counts.
+#include "platform.h"
 #include "viewer.h"
 
-void parse_switches() {}
+namespace {
+
+constexpr uint8_t switch_mark = '/';
+
+// The tail as it stands in the program segment prefix: its length, then the
+// text, then CR.
+constexpr int tail_length = 0;
+constexpr int tail_first = 1;
+constexpr int tail_second = 2;
+constexpr int tail_third = 3;
+
+[[noreturn]] void show_usage() {
+    write_stdout(state.usage_text, state.usage_length);
+    write_stdout(state.bad_switch_text, state.bad_switch_length);
+    exit_viewer();
+}
+
+// The stored bytes go out exactly as stored, TABs and markers included; no
+// write is looked at, so a failing printer only leaves the printout short.
+void print_raw_document() {
+    state.next_line = 0;
+    const uint8_t* line = line_address(0);
+    while (state.next_line < state.line_count) {
+        LineText stored = line_length(line);
+        if (stored.length != 0) platform::write_handle(standard_printer, stored.text, stored.length);
+        platform::write_handle(standard_printer, state.line_end, sizeof state.line_end);
+        ++state.next_line;
+        line = stored.text + stored.length;
+    }
+    platform::write_handle(standard_printer, state.form_feeds, sizeof state.form_feeds);
+}
+
+// The screen is never cleared: the prompt stands where the cursor was, and
+// the cursor shows behind it.
+[[noreturn]] void hard_copy() {
+    write_stdout(state.printer_prompt, sizeof state.printer_prompt);
+    restore_cursor_shape();
+    uint8_t answer = low_byte(wait_event());
+    if (answer == 'y' || answer == 'Y') print_raw_document();
+    exit_viewer();
+}
+
+}  // namespace
+
+void parse_switches() {
+    const uint8_t* tail = platform::command_tail_area();
+    uint8_t length = tail[tail_length];
+    if (length == 0) return;
+    if (length == 1 && tail[tail_first] == ' ') return;
+    // The closing CR stands right behind the text, so a short tail fails
+    // one of these tests before anything past it is read.
+    if (tail[tail_second] != switch_mark) show_usage();
+    switch (tail[tail_third]) {
+        case 's': state.direct_video = 0; return;
+        case 'c': state.no_retrace_wait = 0; return;
+        case 'p':
+            state.pause_mode = 1;
+            state.direct_video = 0;
+            return;
+        case 'h': hard_copy();
+        default: show_usage();
+    }
+}

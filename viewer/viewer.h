@@ -154,6 +154,9 @@ struct CommandResult {
 };
 
 CommandResult handle_command_key(KeyCode key);
+// A new search from the origin in top_line, after the find prompt or
+// start_marker_search.
+void set_up_search();
 void start_marker_search(uint8_t marker);
 uint16_t search_document();
 void lowercase_pattern();

@@ -85,16 +85,30 @@ DocumentCheck check_document(std::string_view stored, std::optional<std::size_t>
             return result;
         }
     }
+    // Without an expected count the walk ends only at the last byte.
     if (expected_lines && lines != *expected_lines) {
         result.problem = "holds " + std::to_string(lines) + " lines, not the " +
                          std::to_string(*expected_lines) + " expected";
     } else if (at != stored.size()) {
-        result.problem = std::to_string(stored.size() - at) + " trailing bytes after line " +
-                         std::to_string(lines - 1);
+        result.problem = "has " + std::to_string(stored.size() - at) + " trailing bytes after the " +
+                         std::to_string(lines) + " lines expected";
     } else {
         result.line_count = static_cast<std::uint16_t>(lines);
     }
     return result;
+}
+
+std::string assemble(std::string_view viewer_image, std::string_view document, int day, std::uint16_t line_count) {
+    std::string image(viewer_image);
+    day %= 100;
+    put16(reinterpret_cast<std::uint8_t*>(&image[line_count_offset - image_origin]), line_count);
+    image[day_digits_offset - image_origin] = static_cast<char>('0' + day / 10);
+    image[day_digits_offset - image_origin + 1] = static_cast<char>('0' + day % 10);
+    image.append(document);
+
+    auto header = executable_header(static_cast<std::uint32_t>(header_size + image.size()));
+    std::string file(header.begin(), header.end());
+    return file + image;
 }
 
 Deliverable build_deliverable(std::string_view viewer_image, std::string_view document, int day,
@@ -124,15 +138,7 @@ Deliverable build_deliverable(std::string_view viewer_image, std::string_view do
         return out;
     }
 
-    std::string image(viewer_image);
-    put16(reinterpret_cast<std::uint8_t*>(&image[line_count_offset - image_origin]), checked.line_count);
-    image[day_digits_offset - image_origin] = static_cast<char>('0' + day / 10);
-    image[day_digits_offset - image_origin + 1] = static_cast<char>('0' + day % 10);
-    image.append(document);
-
-    auto header = executable_header(static_cast<std::uint32_t>(header_size + image.size()));
-    out.bytes.assign(header.begin(), header.end());
-    out.bytes += image;
+    out.bytes = assemble(viewer_image, document, day, checked.line_count);
     return out;
 }
 

@@ -54,7 +54,14 @@ struct Deliverable {
     std::string problem;  // empty when the file was built
 };
 
-// `viewer_image` is the linked image from 0100h up to the document's place.
+// The file for `document` behind `viewer_image` (the linked image from
+// 0100h up to the document's place), with `line_count` and the day written
+// in and no check at all: the tests use it to run documents that break the
+// limits. The day is taken modulo 100.
+std::string assemble(std::string_view viewer_image, std::string_view document, int day, std::uint16_t line_count);
+
+// The same after the checks: the viewer image, the document's limits and the
+// stack's room.
 Deliverable build_deliverable(std::string_view viewer_image, std::string_view document, int day,
                               std::optional<std::size_t> expected_lines = {});
 

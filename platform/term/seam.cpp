@@ -1,0 +1,484 @@
+// platform/platform.h over a POSIX terminal.
+//
+// Until the viewer first touches the screen, the terminal stays as it was
+// and standard output goes to it as plain text: a bad switch's usage banner
+// and the hard copy's prompt then stay readable above the shell's prompt,
+// as on DOS. The first store into video memory or BIOS write brings up the
+// alternate screen, and from then on the terminal shows the model's cells,
+// brought up to date whenever the viewer waits for input.
+#include "reading.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <set>
+#include <string>
+
+#include "cp437.h"
+#include "data_block.h"
+#include "input_decoder.h"
+#include "pc_model.h"
+#include "platform.h"
+#include "renderer.h"
+#include "terminal.h"
+#include "viewer.h"
+
+namespace term {
+
+namespace {
+
+constexpr uint16_t standard_output_handle = 1;
+constexpr uint16_t printer_handle = 4;
+constexpr int lowest_file_handle = 5;     // below it lie the handles DOS opens for every program
+constexpr int escape_wait_ms = 50;        // a lone Esc is the Esc key after this long
+constexpr uint8_t ctrl_c = 0x03;
+constexpr uint8_t bell = 0x07;
+constexpr uint8_t hidden_cursor_bit = 0x20;
+
+struct Machine {
+    sim::PcModel* pc = nullptr;
+    const uint8_t* document_begin = nullptr;
+    const uint8_t* document_end = nullptr;
+    ScreenRenderer renderer;
+    KeyDecoder decoder;
+    MouseCounters mouse;
+    std::deque<InputEvent> input;
+    std::string output;            // for the terminal, written at the next flush
+    bool screen_mode = false;      // the alternate screen shows the model
+    int line_column = 0;           // before it: the column of the plain text written
+    bool mouse_installed = false;  // the viewer reset the "driver"
+    int printer_fd = -1;
+    std::set<int> open_files;
+};
+
+Machine machine;
+
+sim::PcModel& pc() { return *machine.pc; }
+
+// ---- Output ------------------------------------------------------------------------
+
+void write_pending() {
+    if (machine.output.empty()) return;
+    write_terminal(machine.output);
+    machine.output.clear();
+}
+
+ScreenImage screen_image() {
+    sim::PcModel& model = pc();
+    uint32_t start = uint32_t{model.screen_segment()} * 16 - sim::PcModel::video_base;
+    sim::Cursor cursor = model.cursor();
+    bool visible = !(cursor.start_line & hidden_cursor_bit) && cursor.row < screen_rows &&
+                   cursor.column < screen_columns;
+    return ScreenImage{model.video_memory() + start, cursor.row, cursor.column, visible,
+                       static_cast<uint8_t>(model.border_colour().value_or(0) & 0x0F)};
+}
+
+// Brings the terminal up to date: called whenever the viewer waits.
+void flush() {
+    if (machine.screen_mode) {
+        if (take_repaint_request()) machine.renderer.invalidate();
+        machine.renderer.render(screen_image(), machine.output);
+    }
+    write_pending();
+}
+
+void enter_screen_mode() {
+    if (machine.screen_mode) return;
+    write_pending();
+    enter_screen();
+    machine.renderer.invalidate();
+    machine.screen_mode = true;
+}
+
+// Before the screen is up, console text goes to the terminal as it is
+// written: CR, LF and backspace move, TAB to the next multiple of eight;
+// every other byte shows as its glyph.
+void plain_text(uint8_t byte) {
+    switch (byte) {
+    case '\r':
+        machine.output += '\r';
+        machine.line_column = 0;
+        return;
+    case '\n':
+        machine.output += "\r\n";
+        machine.line_column = 0;
+        return;
+    case 0x08:
+        if (machine.line_column > 0) {
+            machine.output += '\b';
+            --machine.line_column;
+        }
+        return;
+    case '\t':
+        do {
+            machine.output += ' ';
+            ++machine.line_column;
+        } while (machine.line_column % 8 != 0);
+        return;
+    case bell:
+        return;
+    default:
+        machine.output += cp437_utf8(byte);
+        ++machine.line_column;
+    }
+}
+
+// The console's bell rings on the terminal; the model only counts it.
+void ring_bells(uint32_t before) {
+    for (uint32_t bells = pc().bells(); before < bells; ++before) machine.output += '\a';
+}
+
+void console_output(const uint8_t* bytes, uint16_t count) {
+    uint32_t bells = pc().bells();
+    pc().write_handle(standard_output_handle, bytes, count);
+    if (!machine.screen_mode)
+        for (uint16_t i = 0; i < count; ++i) plain_text(bytes[i]);
+    ring_bells(bells);
+}
+
+platform::WriteResult write_fd(int fd, const void* bytes, uint16_t count) {
+    const char* at = static_cast<const char*>(bytes);
+    uint16_t written = 0;
+    while (written < count) {
+        ssize_t n = write(fd, at + written, count - written);
+        if (n < 0 && errno == EINTR) continue;
+        // DOS reports a full disk as a short write and anything else as a
+        // failure; a write that moved nothing at all is a failure here.
+        if (n <= 0) return platform::WriteResult{written, written == 0};
+        written = static_cast<uint16_t>(written + n);
+    }
+    return platform::WriteResult{written, false};
+}
+
+// ---- Input -----------------------------------------------------------------------------
+
+[[noreturn]] void terminal_gone() {
+    restore_terminal();
+    signal(SIGHUP, SIG_DFL);
+    raise(SIGHUP);
+    _exit(1);
+}
+
+// Ctrl-C as DOS's break: the program ends at once. DOS leaves its screen as
+// it stands; a terminal must not be left raw, so it is restored first.
+[[noreturn]] void break_program() {
+    write_pending();
+    restore_terminal();
+    signal(SIGINT, SIG_DFL);
+    raise(SIGINT);
+    _exit(130);
+}
+
+// Reads what the terminal has, waiting up to `timeout_ms`; an escape
+// sequence begun is waited for a moment longer, and a lone Esc is the key.
+void read_input(int timeout_ms) {
+    uint8_t buffer[512];
+    int count = read_terminal(buffer, sizeof buffer, timeout_ms);
+    if (count < 0) terminal_gone();
+    machine.decoder.feed(buffer, static_cast<size_t>(count), machine.input);
+    while (machine.decoder.waiting_for_more()) {
+        count = read_terminal(buffer, sizeof buffer, escape_wait_ms);
+        if (count < 0) terminal_gone();
+        if (count == 0) {
+            machine.decoder.expire(machine.input);
+        } else {
+            machine.decoder.feed(buffer, static_cast<size_t>(count), machine.input);
+        }
+    }
+}
+
+bool key_at_front() { return !machine.input.empty() && machine.input.front().kind == InputEvent::Kind::key; }
+
+bool break_at_front() {
+    const InputEvent& event = machine.input.front();
+    return event.key == ctrl_c && !event.scan_code;
+}
+
+// Mouse reports that came before the next key go into the driver's
+// counters. Presses and releases that came together count together, as a
+// driver counts between two queries; motion stops the batch, so that each
+// wheel notch is read on its own and gives its own line.
+void take_mouse_reports(bool stop_at_motion) {
+    while (!machine.input.empty() && machine.input.front().kind == InputEvent::Kind::mouse) {
+        bool moved = machine.mouse.apply(machine.input.front().mouse);
+        machine.input.pop_front();
+        if (moved && stop_at_motion) return;
+    }
+}
+
+uint8_t next_key(bool break_check) {
+    flush();
+    for (;;) {
+        take_mouse_reports(false);
+        if (key_at_front()) break;
+        read_input(-1);
+    }
+    if (break_check && break_at_front()) break_program();
+    uint8_t key = machine.input.front().key;
+    machine.input.pop_front();
+    return key;
+}
+
+// ---- Files ---------------------------------------------------------------------------
+
+// A file that exists with no write permission is DOS's read-only file,
+// whoever runs the program (root may write anything).
+bool read_only(const char* name) {
+    struct stat status;
+    if (stat(name, &status) != 0) return false;
+    return !S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
+const char* printer_path() {
+    const char* path = getenv("ELM_PRINTER");
+    return path != nullptr && *path != '\0' ? path : "PRN";
+}
+
+[[noreturn]] void run_reading(int argc, char** argv, const EmbeddedDocument& document) {
+    const char* program = strrchr(argv[0], '/') ? strrchr(argv[0], '/') + 1 : argv[0];
+    std::string problem;
+    if (!open_terminal(problem)) {
+        fprintf(stderr, "%s: %s\n", program, problem.c_str());
+        exit(1);
+    }
+
+    // The PC as the viewer finds it: a VGA in 80x25 colour text, standard
+    // output on the console unless it is redirected. The run has no end to
+    // its calls; the model's limit guards tests, not readers.
+    sim::PcConfig config;
+    config.adapter = sim::Adapter::vga_colour;
+    config.stdout_is_console = standard_output_is_terminal();
+    config.call_limit = UINT64_MAX;
+    static sim::PcModel model(config);
+    machine.pc = &model;
+    machine.document_begin = document.bytes;
+    machine.document_end = document.bytes + document.size;
+
+    // The command tail, as DOS forms it: the blank behind the program name,
+    // then the arguments with a blank between each two.
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        tail += ' ';
+        tail += argv[i];
+    }
+    model.set_command_tail(tail);
+
+    // What the DOS image builder writes into each deliverable's data block.
+    state.line_count = document.line_count;
+    state.stored_name[stored_name_day_offset] = static_cast<char>('0' + document.day / 10);
+    state.stored_name[stored_name_day_offset + 1] = static_cast<char>('0' + document.day % 10);
+
+    enter_raw_mode();
+    viewer_main();
+}
+
+}  // namespace term
+
+// ---- The seam ------------------------------------------------------------------------------
+
+namespace platform {
+
+using term::machine;
+using term::pc;
+
+void store_cell(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute) {
+    term::enter_screen_mode();
+    pc().store_byte(segment, offset, character);
+    pc().store_byte(segment, static_cast<uint16_t>(offset + 1), attribute);
+}
+
+void store_attribute(uint16_t segment, uint16_t offset, uint8_t attribute) {
+    term::enter_screen_mode();
+    pc().store_byte(segment, static_cast<uint16_t>(offset + 1), attribute);
+}
+
+void set_cursor_shape(uint8_t start_line, uint8_t end_line) { pc().set_cursor_shape(start_line, end_line); }
+
+void set_cursor_position(uint8_t row, uint8_t column) { pc().set_cursor_position(row, column); }
+
+CursorState read_cursor() {
+    sim::Cursor cursor = pc().read_cursor();
+    return CursorState{cursor.row, cursor.column, cursor.start_line, cursor.end_line};
+}
+
+void clear_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attribute) {
+    term::enter_screen_mode();
+    pc().clear_window(top, left, bottom, right, attribute);
+}
+
+void write_char_and_attribute(uint8_t character, uint8_t attribute) {
+    term::enter_screen_mode();
+    pc().write_char_and_attribute(character, attribute);
+}
+
+void write_char(uint8_t character) {
+    term::enter_screen_mode();
+    pc().write_char(character);
+}
+
+void set_border_colour(uint8_t colour) { pc().set_border_colour(colour); }
+
+EgaReply ega_information() {
+    uint8_t display_state = 0, memory_size = 0x10;
+    pc().ega_information(display_state, memory_size);
+    return EgaReply{display_state, memory_size};
+}
+
+uint16_t equipment_word() { return pc().equipment_word(); }
+
+uint8_t read_crt_status() { return pc().port_in(0x3DA); }
+
+void write_mode_control(uint8_t value) { pc().port_out(0x3D8, value); }
+
+void character_output(uint8_t character) {
+    // Function 02h is the console's whatever standard output is: the echo
+    // and the bell show on the screen.
+    uint32_t bells = pc().bells();
+    pc().character_output(character);
+    if (!machine.screen_mode) term::plain_text(character);
+    term::ring_bells(bells);
+}
+
+bool key_waiting() {
+    term::set_mouse_reporting(machine.mouse_installed);
+    term::flush();
+    // With nothing queued the wait can sleep in the terminal, unless the
+    // driver's counters still hold presses or motion that the viewer has
+    // not read: it reads them right after this answer.
+    if (machine.input.empty()) term::read_input(machine.mouse.pending() ? 0 : -1);
+    term::take_mouse_reports(true);
+    if (!term::key_at_front()) return false;
+    if (term::break_at_front()) term::break_program();
+    return true;
+}
+
+uint8_t raw_key_input() {
+    term::set_mouse_reporting(machine.mouse_installed);
+    return term::next_key(false);
+}
+
+uint8_t key_input() {
+    // Only the typed prompts read here. The mouse has no part in them, and
+    // while reporting is off the terminal's own selection works.
+    term::set_mouse_reporting(false);
+    return term::next_key(true);
+}
+
+CreateResult create_file(const char* name) {
+    if (term::read_only(name)) return CreateResult{5, true};
+    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return CreateResult{5, true};
+    // Handles 0 to 4 mean the standard devices to the viewer.
+    int handle = fd;
+    if (fd < term::lowest_file_handle) {
+        handle = fcntl(fd, F_DUPFD_CLOEXEC, term::lowest_file_handle);
+        close(fd);
+        if (handle < 0) return CreateResult{4, true};
+    }
+    if (handle > 0xFFFF) {
+        close(handle);
+        return CreateResult{4, true};
+    }
+    machine.open_files.insert(handle);
+    return CreateResult{static_cast<uint16_t>(handle), false};
+}
+
+void close_file(uint16_t handle) {
+    if (machine.open_files.erase(handle) != 0) close(handle);
+}
+
+WriteResult write_handle(uint16_t handle, const void* bytes, uint16_t count) {
+    if (handle == term::standard_output_handle) {
+        if (pc().config().stdout_is_console) {
+            term::console_output(static_cast<const uint8_t*>(bytes), count);
+            return WriteResult{count, false};
+        }
+        return term::write_fd(1, bytes, count);
+    }
+    if (handle == term::printer_handle) {
+        if (machine.printer_fd < 0)
+            machine.printer_fd = open(term::printer_path(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (machine.printer_fd < 0) return WriteResult{0, true};
+        return term::write_fd(machine.printer_fd, bytes, count);
+    }
+    if (machine.open_files.count(handle) == 0) return WriteResult{0, true};
+    return term::write_fd(handle, bytes, count);
+}
+
+void end_program(uint8_t exit_code) {
+    pc().terminate(exit_code);
+    if (machine.screen_mode) {
+        // Whatever the viewer left on the screen (a clearing exit leaves
+        // nothing) stays readable on the main screen, as DOS leaves it
+        // above its prompt.
+        term::ScreenImage image = term::screen_image();
+        term::restore_terminal();
+        std::string text;
+        int blank_rows = 0;
+        bool ran_on = false;
+        for (int row = 0; row < term::screen_rows; ++row) {
+            std::string line;
+            int used = 0, used_cells = 0;
+            for (int column = 0; column < term::screen_columns; ++column) {
+                uint8_t character = image.cells[(row * term::screen_columns + column) * 2];
+                line += term::cp437_utf8(character);
+                if (character != 0x00 && character != 0x20 && character != 0xFF) {
+                    used = static_cast<int>(line.size());
+                    used_cells = column + 1;
+                }
+            }
+            line.resize(static_cast<size_t>(used));
+            if (line.empty()) {
+                if (ran_on) text += '\n';
+                ran_on = false;
+                ++blank_rows;
+                continue;
+            }
+            if (!text.empty()) text.append(static_cast<size_t>(blank_rows), '\n');
+            blank_rows = 0;
+            text += line;
+            // A row filled to its last column ran on into the next, as the
+            // console wrote it; the terminal wraps it the same way.
+            ran_on = used_cells == term::screen_columns;
+            if (!ran_on) text += '\n';
+        }
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        term::write_terminal(text);
+    } else {
+        term::write_pending();
+        if (machine.line_column != 0) term::write_terminal("\r\n", 2);
+        term::restore_terminal();
+    }
+    if (machine.printer_fd >= 0) close(machine.printer_fd);
+    for (int fd : machine.open_files) close(fd);
+    exit(exit_code);
+}
+
+uint8_t* command_tail_area() { return pc().command_tail_area(); }
+
+const uint8_t* document_lines() { return machine.document_begin; }
+
+const uint8_t* document_end() { return machine.document_end; }
+
+bool mouse_reset() {
+    // The terminal's mouse reports stand in for a driver, which is taken to
+    // be there: a terminal without them simply sends none.
+    machine.mouse_installed = true;
+    term::set_mouse_reporting(true);
+    return true;
+}
+
+ButtonPress mouse_button_press(uint16_t button) { return machine.mouse.button_press(button); }
+
+int16_t mouse_vertical_motion() { return machine.mouse.vertical_motion(); }
+
+}  // namespace platform

@@ -1,0 +1,252 @@
+// Terminal modes and the restoring of them.
+//
+// The signal handlers do only what is safe there: write() of fixed
+// sequences, tcsetattr(), and setting a flag that the input wait reads.
+#include "terminal.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace term {
+
+namespace {
+
+constexpr int input_fd = 0;
+constexpr int minimum_columns = 80;
+constexpr int minimum_rows = 25;
+
+constexpr char alternate_screen_on[] = "\x1b[?1049h";
+constexpr char alternate_screen_off[] = "\x1b[?1049l";
+constexpr char cursor_hidden[] = "\x1b[?25l";
+constexpr char cursor_shown[] = "\x1b[?25h";
+constexpr char colours_reset[] = "\x1b[0m";
+// Press and release (1000), motion while a button is held (1002), in the
+// SGR encoding (1006), which has no limit on the column and row.
+constexpr char mouse_on[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char mouse_off[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// CAN ends an escape sequence that a signal cut in half.
+constexpr char cancel_sequence[] = "\x18";
+
+int output_fd = 1;
+bool output_is_standard = true;
+struct termios saved_modes;
+bool modes_saved = false;
+
+// What is set now; read by the signal handlers.
+volatile sig_atomic_t raw_active = 0;
+volatile sig_atomic_t screen_active = 0;
+volatile sig_atomic_t mouse_active = 0;
+volatile sig_atomic_t mouse_wanted = 0;
+volatile sig_atomic_t repaint_requested = 0;
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+
+void write_fixed(const char* text, size_t length) {
+    while (length > 0) {
+        ssize_t written = write(output_fd, text, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+template <size_t Size>
+void write_fixed(const char (&text)[Size]) {
+    write_fixed(text, Size - 1);
+}
+
+void apply_raw_modes() {
+    struct termios raw = saved_modes;
+    raw.c_iflag &= static_cast<tcflag_t>(~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON));
+    raw.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL | ICANON | ISIG | IEXTEN));
+    raw.c_cflag &= static_cast<tcflag_t>(~(CSIZE | PARENB));
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(input_fd, TCSAFLUSH, &raw);
+}
+
+// Async-signal-safe.
+void restore_everything() {
+    if (mouse_active) {
+        write_fixed(mouse_off);
+        mouse_active = 0;
+    }
+    if (screen_active) {
+        write_fixed(colours_reset);
+        write_fixed(cursor_shown);
+        write_fixed(alternate_screen_off);
+        screen_active = 0;
+    }
+    if (raw_active) {
+        tcsetattr(input_fd, TCSAFLUSH, &saved_modes);
+        raw_active = 0;
+    }
+}
+
+void on_ending_signal(int signal_number) {
+    write_fixed(cancel_sequence);
+    restore_everything();
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+void on_crash_signal(int signal_number) {
+    write_fixed(cancel_sequence);
+    restore_everything();
+    // The handler was reset on entry. A signal that another process sent
+    // comes again at once; a real fault happens again when the handler
+    // returns. Either way the default action follows.
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+// Whether the screen was up when the stop came, for setting it up again.
+volatile sig_atomic_t screen_before_stop = 0;
+volatile sig_atomic_t raw_before_stop = 0;
+
+void on_stop(int) {
+    int saved_errno = errno;
+    screen_before_stop = screen_active;
+    raw_before_stop = raw_active;
+    int mouse = mouse_active;
+    write_fixed(cancel_sequence);
+    restore_everything();
+    mouse_wanted = mouse;
+    signal(SIGTSTP, SIG_DFL);
+    // Delivered, and so stopping the process, once this handler returns.
+    raise(SIGTSTP);
+    errno = saved_errno;
+}
+
+void install(int signal_number, void (*handler)(int), int flags) {
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+void on_continue(int) {
+    int saved_errno = errno;
+    install(SIGTSTP, on_stop, SA_RESTART);
+    if (raw_before_stop && !raw_active) {
+        apply_raw_modes();
+        raw_active = 1;
+    }
+    if (screen_before_stop && !screen_active) {
+        write_fixed(alternate_screen_on);
+        write_fixed(cursor_hidden);
+        screen_active = 1;
+    }
+    if (mouse_wanted && !mouse_active) {
+        write_fixed(mouse_on);
+        mouse_active = 1;
+    }
+    screen_before_stop = 0;
+    raw_before_stop = 0;
+    repaint_requested = 1;
+    errno = saved_errno;
+}
+
+void on_resize(int) { repaint_requested = 1; }
+
+}  // namespace
+
+bool open_terminal(std::string& problem) {
+    if (!isatty(input_fd)) {
+        problem = "standard input is not a terminal; the reading needs one for its keys";
+        return false;
+    }
+    if (isatty(1)) {
+        output_fd = 1;
+        output_is_standard = true;
+    } else if (isatty(2)) {
+        output_fd = 2;
+        output_is_standard = false;
+    } else {
+        problem = "neither standard output nor standard error is a terminal; the reading needs one for its screen";
+        return false;
+    }
+    struct winsize size;
+    if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col != 0 && size.ws_row != 0 &&
+        (size.ws_col < minimum_columns || size.ws_row < minimum_rows)) {
+        problem = "the terminal is " + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
+                  "; the reading needs at least 80x25";
+        return false;
+    }
+    if (tcgetattr(input_fd, &saved_modes) != 0) {
+        problem = "the terminal's modes cannot be read";
+        return false;
+    }
+    modes_saved = true;
+    return true;
+}
+
+bool standard_output_is_terminal() { return output_is_standard; }
+
+void enter_raw_mode() {
+    if (!modes_saved) return;
+    for (int signal_number : ending_signals) install(signal_number, on_ending_signal, 0);
+    for (int signal_number : crash_signals) install(signal_number, on_crash_signal, SA_RESETHAND);
+    install(SIGTSTP, on_stop, SA_RESTART);
+    install(SIGCONT, on_continue, SA_RESTART);
+    install(SIGWINCH, on_resize, SA_RESTART);
+    apply_raw_modes();
+    raw_active = 1;
+}
+
+void enter_screen() {
+    if (screen_active) return;
+    write_fixed(alternate_screen_on);
+    write_fixed(cursor_hidden);
+    screen_active = 1;
+}
+
+bool screen_entered() { return screen_active != 0; }
+
+void set_mouse_reporting(bool on) {
+    mouse_wanted = on;
+    if (on == (mouse_active != 0)) return;
+    if (on) {
+        write_fixed(mouse_on);
+    } else {
+        write_fixed(mouse_off);
+    }
+    mouse_active = on;
+}
+
+void restore_terminal() { restore_everything(); }
+
+void write_terminal(const char* bytes, size_t count) { write_fixed(bytes, count); }
+
+int read_terminal(uint8_t* buffer, size_t size, int timeout_ms) {
+    struct pollfd wait_for{input_fd, POLLIN, 0};
+    int ready = poll(&wait_for, 1, timeout_ms);
+    if (ready < 0) return errno == EINTR ? 0 : -1;
+    if (ready == 0) return 0;
+    if ((wait_for.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return 0;
+    ssize_t count = read(input_fd, buffer, size);
+    if (count < 0) return errno == EINTR || errno == EAGAIN ? 0 : -1;
+    if (count == 0) return -1;
+    return static_cast<int>(count);
+}
+
+bool take_repaint_request() {
+    if (!repaint_requested) return false;
+    repaint_requested = 0;
+    return true;
+}
+
+}  // namespace term

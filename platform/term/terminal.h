@@ -1,0 +1,52 @@
+// The POSIX terminal itself: which descriptors it is, raw mode, the
+// alternate screen, mouse reporting, and putting all of it back on every way
+// out, signals included. Escape sequences that set modes live here; the
+// screen's contents are the renderer's.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+namespace term {
+
+// Checks that there is a terminal to read keys from and to draw on, at least
+// 80x25. On failure gives false and a one-line message (without the program
+// name or the line end) in `problem`. The keys come from standard input; the
+// screen goes to standard output, or to standard error when standard output
+// is redirected.
+bool open_terminal(std::string& problem);
+
+// True when standard output is the terminal (handle 1 is then the console).
+bool standard_output_is_terminal();
+
+// Raw mode and the handlers that restore the terminal on SIGINT, SIGTERM,
+// SIGHUP, SIGTSTP and the crash signals, and set it up again on SIGCONT.
+void enter_raw_mode();
+
+// The alternate screen, with the cursor hidden until the first frame.
+void enter_screen();
+bool screen_entered();
+
+// SGR mouse reports of presses, releases and drags, on or off.
+void set_mouse_reporting(bool on);
+
+// Everything back as it was found: mouse reporting off, cursor shown,
+// the main screen, cooked mode. Safe to call more than once.
+void restore_terminal();
+
+// Writes all the bytes to the terminal.
+void write_terminal(const char* bytes, size_t count);
+inline void write_terminal(const std::string& bytes) { write_terminal(bytes.data(), bytes.size()); }
+
+// Waits up to `timeout_ms` (-1: without limit) for input and reads what is
+// there. Gives the number of bytes, 0 when none came in time or a signal
+// came first, and -1 when the terminal has gone away.
+int read_terminal(uint8_t* buffer, size_t size, int timeout_ms);
+
+// True once after a resize or a return from suspension: the terminal's
+// screen is no longer what was drawn.
+bool take_repaint_request();
+
+}  // namespace term

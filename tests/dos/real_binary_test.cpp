@@ -1,0 +1,75 @@
+// The built deliverables themselves, run in the emulator: each starts on its
+// date line and leaves on Esc, Alt-F writes the text copy, and no run needs
+// more stack than the image builder keeps free.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos_files.h"
+#include "emulator.h"
+#include "harness.h"
+#include "image_limits.h"
+
+namespace {
+
+std::string expanded(const std::string& line) {
+    std::string out;
+    for (char c : line) out += c == '\t' ? std::string(8, ' ') : std::string(1, c);
+    return out;
+}
+
+std::string first_line(const std::string& document) {
+    return document.substr(1, static_cast<unsigned char>(document[0]));
+}
+
+elmtest::EmulatorRun run_deliverable(int day, std::vector<sim::InputBatch> input) {
+    elmtest::Setup setup;
+    setup.input = std::move(input);
+    return elmtest::run_executable(dos_test::read_file(dos_test::deliverable_path(day)), setup);
+}
+
+TEST(RealBinary, EveryDeliverableShowsItsDateLineAndLeavesOnEsc) {
+    for (int day = 1; day <= 30; ++day) {
+        SCOPED_TRACE(day);
+        // Without input the run stops at the first wait, with the first page
+        // on the screen; Esc would clear it.
+        elmtest::EmulatorRun shown = run_deliverable(day, {});
+        ASSERT_EQ(shown.fault, "");
+        EXPECT_EQ(shown.result.outcome, sim::Outcome::out_of_input);
+        const std::string date = expanded(first_line(dos_test::read_file(dos_test::document_path(day))));
+        EXPECT_EQ(shown.result.row_text(0).substr(0, date.size()), date);
+
+        elmtest::EmulatorRun left = run_deliverable(day, {elmtest::escape()});
+        ASSERT_EQ(left.fault, "");
+        EXPECT_EQ(left.result.outcome, sim::Outcome::exited);
+        EXPECT_EQ(left.result.exit_code, 0);
+        EXPECT_LE(left.stack_high_water, dos_image::viewer_stack_high_water);
+    }
+}
+
+TEST(RealBinary, AltFWritesTheStoredNameWithExpandedLinesAndCrLf) {
+    const std::string document = dos_test::read_file(dos_test::document_path(4));
+    std::string expected;
+    for (std::size_t at = 0; at < document.size(); at += 1 + static_cast<unsigned char>(document[at])) {
+        expected += expanded(document.substr(at + 1, static_cast<unsigned char>(document[at]))) + "\r\n";
+    }
+    elmtest::EmulatorRun run =
+        run_deliverable(4, {elmtest::extended(0x21), elmtest::key('y'), elmtest::escape()});
+    ASSERT_EQ(run.fault, "");
+    EXPECT_EQ(run.result.outcome, sim::Outcome::exited);
+    ASSERT_TRUE(run.result.file("ELM04.TXT").has_value());
+    EXPECT_TRUE(*run.result.file("ELM04.TXT") == expected);
+    EXPECT_LE(run.stack_high_water, dos_image::viewer_stack_high_water);
+}
+
+TEST(RealBinary, ARunawayStopsAtTheInstructionCap) {
+    elmtest::Setup setup;
+    elmtest::EmulatorOptions options;
+    options.instruction_cap = 1000;  // far short of the first page
+    elmtest::EmulatorRun run =
+        elmtest::run_executable(dos_test::read_file(dos_test::deliverable_path(4)), setup, options);
+    EXPECT_EQ(run.fault, "instruction cap reached");
+    EXPECT_EQ(run.result.outcome, sim::Outcome::running);
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// elm04 in a real terminal: a tmux pane of 80x25. Each step's screen must
+// be the PC model's screen after the same input on the host build; every
+// way out leaves the terminal as it was found.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "harness.h"
+#include "tmux_pane.h"
+
+namespace {
+
+using term_test::TmuxPane;
+
+const std::string program = ELM_TERM_PROGRAM_DIR "/elm04";
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+elmtest::Document april_4() {
+    elmtest::Document document;
+    document.bytes = read_file(ELM_DOCUMENTS_DIR "/ELM04.DOC");
+    for (size_t at = 0; at < document.bytes.size(); ++document.line_count)
+        at += 1 + static_cast<unsigned char>(document.bytes[at]);
+    return document;
+}
+
+elmtest::RunResult run_model(const std::vector<sim::InputBatch>& input, const std::string& tail = "") {
+    elmtest::Setup setup;
+    setup.document = april_4();
+    setup.day = 4;
+    setup.mouse_installed = true;
+    setup.command_tail = tail;
+    setup.input = input;
+    return elmtest::run_on_host(setup);
+}
+
+// The model's 25 rows as the terminal must show them.
+std::vector<std::string> model_screen(const elmtest::RunResult& result) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < 25; ++row) {
+        std::string text;
+        size_t used = 0;
+        for (char byte : result.row_text(row)) {
+            uint8_t value = static_cast<uint8_t>(byte);
+            text += term::cp437_utf8(value);
+            if (value != 0x00 && value != 0x20) used = text.size();
+        }
+        text.resize(used);
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+std::vector<std::string> first_rows(std::vector<std::string> rows) {
+    rows.resize(25);
+    return rows;
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
+}
+
+class Terminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed";
+        char pattern[] = "/tmp/elm-term-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+    }
+    void TearDown() override {
+        pane_.reset();
+        std::error_code error;
+        if (!directory_.empty()) std::filesystem::remove_all(directory_, error);
+    }
+
+    TmuxPane& open_pane(int columns = 80, int rows = 25, std::vector<std::string> environment = {}) {
+        pane_ = std::make_unique<TmuxPane>(columns, rows, directory_.string(), environment);
+        return *pane_;
+    }
+
+    // The shell's terminal modes now, for comparing before and after a run.
+    void save_modes(const char* name) {
+        pane_->type(std::string("stty -g > ") + name);
+        pane_->keys({"Enter"});
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return std::filesystem::exists(directory_ / name); }));
+    }
+
+    // The run's exit status and whether the modes are those saved before it.
+    void expect_shell_back(int status) {
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return last_line() == "$"; })) << joined(pane_->capture());
+        // $? is the reading's status only as the first word of the line.
+        pane_->type("echo $? > status; stty -g > after; cmp -s before after && echo modes=same || echo modes=changed");
+        pane_->keys({"Enter"});
+        std::string expected = "modes=same";
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("modes="); })) << joined(pane_->capture());
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return !read_file(directory_ / "status").empty(); }));
+        EXPECT_TRUE(screen_holds(expected)) << joined(pane_->capture());
+        EXPECT_EQ(read_file(directory_ / "status"), std::to_string(status) + "\n");
+        EXPECT_TRUE(pane_->cursor().visible);
+    }
+
+    void start_reading(const std::string& arguments = "") {
+        save_modes("before");
+        pane_->type(program + arguments);
+        pane_->keys({"Enter"});
+    }
+
+    std::string last_line() {
+        std::vector<std::string> rows = pane_->capture();
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        return rows.empty() ? "" : rows.back();
+    }
+
+    bool screen_holds(const std::string& text) { return joined(pane_->capture()).find(text) != std::string::npos; }
+
+    // Waits until the pane shows what the model shows after `input`, then
+    // compares the cursor too.
+    void expect_model_screen(const std::vector<sim::InputBatch>& input, const std::string& what) {
+        elmtest::RunResult model = run_model(input);
+        std::vector<std::string> expected = model_screen(model);
+        bool same = TmuxPane::wait_until([&] { return first_rows(pane_->capture()) == expected; });
+        ASSERT_TRUE(same) << what << "\nterminal:\n" << joined(first_rows(pane_->capture())) << "model:\n"
+                          << joined(expected);
+        sim::Cursor cursor = model.cursor();
+        bool visible = (cursor.start_line & 0x20) == 0;
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return pane_->cursor().visible == visible; })) << what;
+        if (visible) {
+            term_test::PaneCursor shown = pane_->cursor();
+            EXPECT_EQ(shown.row, cursor.row) << what;
+            EXPECT_EQ(shown.column, cursor.column) << what;
+        }
+    }
+
+    // The reading's process: the one child of the pane's shell.
+    pid_t reading_pid() {
+        pid_t found = -1;
+        TmuxPane::wait_until([&] {
+            DIR* proc = opendir("/proc");
+            if (proc == nullptr) return false;
+            while (dirent* entry = readdir(proc)) {
+                pid_t pid = atoi(entry->d_name);
+                if (pid <= 0) continue;
+                std::string executable;
+                std::error_code error;
+                executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+                if (!error && executable == std::filesystem::canonical(program).string() &&
+                    read_file("/proc/" + std::to_string(pid) + "/environ").find("HOME=" + directory_.string()) !=
+                        std::string::npos) {
+                    found = pid;
+                }
+            }
+            closedir(proc);
+            return found > 0;
+        });
+        return found;
+    }
+
+    std::filesystem::path directory_;
+    std::unique_ptr<TmuxPane> pane_;
+};
+
+sim::InputBatch key(uint8_t character) { return elmtest::key(character); }
+sim::InputBatch extended(uint8_t scan_code) { return elmtest::extended(scan_code); }
+
+TEST_F(Terminal, AReadingShowsWhatTheModelShows) {
+    TmuxPane& pane = open_pane();
+    start_reading();
+    std::vector<sim::InputBatch> input;
+    expect_model_screen(input, "start-up");
+
+    struct Step {
+        const char* what;
+        std::function<void()> send;
+        std::vector<sim::InputBatch> input;
+    };
+    const std::vector<Step> steps = {
+        {"PgDn", [&] { pane.keys({"NPage"}); }, {extended(0x51)}},
+        {"Down", [&] { pane.keys({"Down"}); }, {extended(0x50)}},
+        {"find prompt", [&] { pane.type("f"); }, {key('f')}},
+        {"find typed", [&] { pane.type("mizpeh"); }, {elmtest::text("mizpeh")}},
+        {"find on another page", [&] { pane.keys({"Enter"}); }, {key(0x0D)}},
+        {"help window", [&] { pane.keys({"F1"}); }, {extended(0x3B)}},
+        {"help closed", [&] { pane.keys({"Escape"}); }, {key(0x1B)}},
+        {"page prompt", [&] { pane.type("3"); }, {key('3')}},
+        {"page jump", [&] { pane.keys({"Enter"}); }, {key(0x0D)}},
+        {"wheel down", [&] { pane.send_bytes("\x1b[<65;10;10M"); }, {elmtest::mouse_motion(11)}},
+        {"wheel up", [&] { pane.send_bytes("\x1b[<64;10;10M"); }, {elmtest::mouse_motion(-11)}},
+        {"left press held", [&] { pane.send_bytes("\x1b[<0;5;5M"); }, {elmtest::mouse_press(0, 1, true)}},
+        {"its release", [&] { pane.send_bytes("\x1b[<0;5;5m"); }, {}},
+        // The key goes first (Home), then the click (PgDn) without more input.
+        {"a click that came with a key", [&] { pane.send_bytes("\x1b[<0;5;5M\x1b[<0;5;5m\x1b[H"); },
+         {sim::InputBatch{std::string("\0\x47", 2), {sim::MousePress{0, 1, false}}, 0}}},
+        {"End", [&] { pane.keys({"End"}); }, {extended(0x4F)}},
+        {"Home", [&] { pane.keys({"Home"}); }, {extended(0x47)}},
+    };
+    for (const Step& step : steps) {
+        step.send();
+        input.insert(input.end(), step.input.begin(), step.input.end());
+        expect_model_screen(input, step.what);
+        if (HasFatalFailure()) return;
+    }
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+    // The main screen is back: the command line that started the reading
+    // is still on it.
+    EXPECT_TRUE(screen_holds("$ stty -g > before")) << joined(pane.capture());
+}
+
+TEST_F(Terminal, CtrlCEndsTheReadingAndRestoresTheTerminal) {
+    TmuxPane& pane = open_pane();
+    start_reading();
+    expect_model_screen({}, "start-up");
+    pane.keys({"C-c"});
+    expect_shell_back(128 + SIGINT);
+    // Cooked mode again: what is typed echoes.
+    pane.type("echo typed");
+    EXPECT_TRUE(TmuxPane::wait_until([&] { return last_line() == "$ echo typed"; })) << joined(pane.capture());
+}
+
+TEST_F(Terminal, CtrlCAtThePagePromptEndsTheReadingToo) {
+    TmuxPane& pane = open_pane();
+    start_reading();
+    expect_model_screen({}, "start-up");
+    pane.type("4");
+    expect_model_screen({key('4')}, "page prompt");
+    pane.keys({"C-c"});
+    expect_shell_back(128 + SIGINT);
+}
+
+TEST_F(Terminal, SignalsRestoreTheTerminal) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        open_pane();
+        start_reading();
+        expect_model_screen({}, "start-up");
+        pid_t pid = reading_pid();
+        ASSERT_GT(pid, 0);
+        kill(pid, signal_number);
+        expect_shell_back(128 + signal_number);
+        pane_.reset();
+    }
+}
+
+TEST_F(Terminal, SuspendAndResumeRepaints) {
+    TmuxPane& pane = open_pane();
+    start_reading();
+    std::vector<sim::InputBatch> input = {extended(0x51)};
+    pane.keys({"NPage"});
+    expect_model_screen(input, "PgDn");
+    pid_t pid = reading_pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTSTP);
+    ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("Stopped"); })) << joined(pane.capture());
+    pane.type("stty -g > stopped; cmp -s before stopped && echo stopped=same");
+    pane.keys({"Enter"});
+    EXPECT_TRUE(TmuxPane::wait_until([&] { return screen_holds("stopped=same"); })) << joined(pane.capture());
+    pane.type("fg");
+    pane.keys({"Enter"});
+    expect_model_screen(input, "after fg");
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+}
+
+TEST_F(Terminal, AResizeRepaintsTheScreen) {
+    TmuxPane& pane = open_pane();
+    start_reading();
+    std::vector<sim::InputBatch> input = {extended(0x51)};
+    pane.keys({"NPage"});
+    expect_model_screen(input, "PgDn");
+    pane.resize(100, 30);
+    // The terminal may clear or reflow on a resize; the reading draws its
+    // 80x25 cells again at the top left.
+    expect_model_screen(input, "after growing");
+    pane.resize(80, 25);
+    expect_model_screen(input, "after shrinking back");
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+}
+
+TEST_F(Terminal, ATerminalTooSmallGetsAMessage) {
+    TmuxPane& pane = open_pane(70, 20);
+    start_reading();
+    EXPECT_TRUE(TmuxPane::wait_until(
+        [&] { return screen_holds("elm04: the terminal is 70x20; the reading needs at least 80x25"); }))
+        << joined(pane.capture());
+    expect_shell_back(1);
+}
+
+TEST_F(Terminal, CopiesGoToTheStoredNameAndToElmPrinter) {
+    TmuxPane& pane = open_pane(80, 25, {"ELM_PRINTER=" + (directory_ / "printer.out").string()});
+    start_reading();
+    expect_model_screen({}, "start-up");
+    std::vector<sim::InputBatch> input = {extended(0x21), key('y'), extended(0x23), key('y')};
+    pane.keys({"M-f"});
+    pane.type("y");
+    pane.keys({"M-h"});
+    pane.type("y");
+    expect_model_screen(input, "after both copies");
+    input.push_back(key(0x1B));
+    elmtest::RunResult model = run_model(input);
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+    ASSERT_TRUE(model.file("ELM04.TXT").has_value());
+    EXPECT_EQ(read_file(directory_ / "ELM04.TXT"), *model.file("ELM04.TXT"));
+    EXPECT_EQ(read_file(directory_ / "printer.out"), model.printer_bytes());
+}
+
+TEST_F(Terminal, AReadOnlyCopyEndsWithTheWriteErrorLeftReadable) {
+    TmuxPane& pane = open_pane();
+    std::ofstream(directory_ / "ELM04.TXT") << "kept";
+    std::filesystem::permissions(directory_ / "ELM04.TXT", std::filesystem::perms::owner_read);
+    start_reading();
+    expect_model_screen({}, "start-up");
+    pane.keys({"M-f"});
+    pane.type("y");
+    expect_shell_back(0);
+    // The message ran on from the prompt's row into the next, and reads
+    // whole on the main screen.
+    EXPECT_NE(joined(pane.capture_joined()).find("continue?DOS Write Error."), std::string::npos)
+        << joined(pane.capture());
+    EXPECT_EQ(read_file(directory_ / "ELM04.TXT"), "kept");
+}
+
+TEST_F(Terminal, ABadSwitchLeavesTheUsageOnTheMainScreen) {
+    TmuxPane& pane = open_pane();
+    start_reading(" /x");
+    expect_shell_back(0);
+    EXPECT_TRUE(screen_holds("Unknown Parameter.")) << joined(pane.capture());
+    EXPECT_TRUE(screen_holds("Syntax:  ComFile [/s/c/p/h]")) << joined(pane.capture());
+}
+
+TEST_F(Terminal, StandardOutputRedirectedUnderSlashS) {
+    TmuxPane& pane = open_pane();
+    save_modes("before");
+    pane.type(program + " /s > pages.out");
+    pane.keys({"Enter"});
+    // The page text went to the file; the screen keeps what the clear gave
+    // it, with the status line drawn through the BIOS.
+    elmtest::Setup setup;
+    setup.document = april_4();
+    setup.mouse_installed = true;
+    setup.command_tail = " /s";
+    setup.stdout_is_console = false;
+    elmtest::RunResult model = elmtest::run_on_host(setup);
+    std::vector<std::string> expected = model_screen(model);
+    EXPECT_TRUE(TmuxPane::wait_until([&] { return first_rows(pane.capture()) == expected; }))
+        << joined(first_rows(pane.capture()));
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+    EXPECT_EQ(read_file(directory_ / "pages.out"), model.stdout_bytes());
+}
+
+}  // namespace
