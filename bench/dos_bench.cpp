@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -32,32 +31,56 @@ std::string read_file(const std::string& path) {
     return bytes.str();
 }
 
-// Code bytes per object file, from the link map's input sections.
-std::vector<std::pair<unsigned, std::string>> code_by_object(const std::string& map) {
-    std::map<std::string, unsigned> sizes;
-    std::regex section(R"(^ \.(?:text|rodata)\S*\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+\S*?([^/\s]+\.o)$)");
-    std::regex wrapped(R"(^ \.(?:text|rodata)\S*$)");
-    std::istringstream lines(map);
-    std::string line, pending;
-    // Sections that the link dropped are listed first; the layout follows.
-    while (std::getline(lines, line) && line != "Linker script and memory map") {
+// The output of a command, empty when it cannot run.
+std::string command_output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
     }
+    return out;
+}
+
+// The largest functions of the link, from its symbol table.
+std::vector<std::pair<unsigned, std::string>> largest_functions(const std::string& elf, size_t count) {
+    std::vector<std::pair<unsigned, std::string>> functions;
+    std::istringstream lines(command_output("nm -S -C " + elf));
+    std::regex symbol(R"(^[0-9a-f]+ ([0-9a-f]+) [TtW] (.+)$)");
+    std::string line;
+    std::smatch m;
     while (std::getline(lines, line)) {
-        if (std::regex_match(line, wrapped)) {
-            pending = line;  // a long section name puts address and size on the next line
-            continue;
+        if (std::regex_match(line, m, symbol)) functions.emplace_back(std::stoul(m[1], nullptr, 16), m[2]);
+    }
+    std::sort(functions.rbegin(), functions.rend());
+    if (functions.size() > count) functions.resize(count);
+    return functions;
+}
+
+// What the 16-bit encoding of 32-bit code costs: the operand-size and
+// address-size prefixes (66h, 67h) and the calls, each six bytes.
+struct Encoding {
+    unsigned instructions = 0, prefix_bytes = 0, calls = 0;
+};
+
+Encoding encoding_of(const std::string& elf) {
+    Encoding e;
+    std::istringstream lines(command_output("objdump -d -mi8086 --start-address=0x5d1 " + elf));
+    std::regex instruction(R"(^\s+[0-9a-f]+:\t((?:[0-9a-f]{2} )+)\s*\t(\S+).*$)");
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (!std::regex_match(line, m, instruction)) continue;
+        ++e.instructions;
+        std::string bytes = m[1];
+        for (size_t at = 0; at + 2 <= bytes.size() && (bytes.compare(at, 2, "66") == 0 || bytes.compare(at, 2, "67") == 0);
+             at += 3) {
+            ++e.prefix_bytes;
         }
-        std::string joined = pending.empty() ? line : pending + line;
-        pending.clear();
-        std::smatch m;
-        if (std::regex_match(joined, m, section)) sizes[m[3]] += std::stoul(m[2], nullptr, 16);
+        if (std::string(m[2]).rfind("call", 0) == 0) ++e.calls;
     }
-    std::vector<std::pair<unsigned, std::string>> sorted;
-    for (auto& [object, size] : sizes) {
-        if (size) sorted.emplace_back(size, object);
-    }
-    std::sort(sorted.rbegin(), sorted.rend());
-    return sorted;
+    return e;
 }
 
 struct Measured {
@@ -118,8 +141,8 @@ int main(int argc, char** argv) {
     row("viewer image bytes (header and 0100h on)", image.size() + 64, note);
     uint32_t deepest = 0;
     for (const Measured* m : {&start, &page_down, &down, &find}) deepest = std::max(deepest, m->run.stack_high_water);
-    std::snprintf(note, sizeof note, "the builder reserves %u (%u measured need, %u for interrupts)",
-                  dos_image::stack_reserve, dos_image::viewer_stack_high_water, dos_image::interrupt_stack_margin);
+    std::snprintf(note, sizeof note, "the builder reserves %u: %u for the viewer, %u for interrupts",
+                  dos_image::stack_reserve, dos_image::viewer_stack_allowance, dos_image::interrupt_stack_margin);
     row("stack high-water mark, bytes", deepest, note);
     if (!start.polls.empty()) row("instructions, start-up to the first page", start.polls[0]);
     if (page_down.polls.size() >= 2) row("instructions, one PgDn", page_down.polls[1] - page_down.polls[0]);
@@ -129,7 +152,11 @@ int main(int argc, char** argv) {
             "search of lines 1 to 418, the bell and the page again");
     }
 
-    std::printf("\nCode bytes by object file\n\n");
-    for (auto& [size, object] : code_by_object(read_file(ELM_DOS_MAP))) std::printf("%6u  %s\n", size, object.c_str());
+    Encoding encoding = encoding_of(ELM_DOS_ELF);
+    std::printf("\nThe code is 32-bit code in 16-bit encoding: %u instructions, %u bytes of 66h/67h prefixes,\n"
+                "%u calls of 6 bytes each (3 in 16-bit code).\n",
+                encoding.instructions, encoding.prefix_bytes, encoding.calls);
+    std::printf("\nLargest functions (after inlining across files)\n\n");
+    for (auto& [size, name] : largest_functions(ELM_DOS_ELF, 15)) std::printf("%6u  %s\n", size, name.c_str());
     return 0;
 }

@@ -16,13 +16,16 @@ namespace dos_image {
 constexpr uint32_t image_origin = 0x0100;
 constexpr uint32_t stack_top = 0xFFFE;
 
-// The deepest stack that the viewer reaches, measured on the real binary in
-// the emulator over the shared scenarios and the benchmark runs, rounded up,
-// plus room for what the interrupts use of the caller's stack: the CPU pushes
-// six bytes, and a video BIOS or a mouse driver may push a few hundred more.
-constexpr uint32_t viewer_stack_high_water = 256;
+// The room kept for the stack. The viewer itself went at most 98 bytes deep
+// over every shared scenario and benchmark run of the real binary in the
+// emulator; 256 leaves room for the viewer to grow, and the emulator runner
+// fails any run that goes deeper. Interrupts use the caller's stack on top of
+// that: the CPU pushes six bytes, a video BIOS or a mouse driver may push a
+// few hundred more, and a timer or keyboard interrupt, with whatever
+// resident program hooks it, can arrive in the middle of either.
+constexpr uint32_t viewer_stack_allowance = 256;
 constexpr uint32_t interrupt_stack_margin = 768;
-constexpr uint32_t stack_reserve = viewer_stack_high_water + interrupt_stack_margin;
+constexpr uint32_t stack_reserve = viewer_stack_allowance + interrupt_stack_margin;
 
 // The document must end at or below this offset.
 constexpr uint32_t document_limit = stack_top - stack_reserve;

@@ -157,6 +157,43 @@ platform::WriteResult write_fd(int fd, const void* bytes, uint16_t count) {
     return platform::WriteResult{written, false};
 }
 
+// The screen's characters as lines of text, for the main screen once the
+// alternate one is gone: blank rows at the top are left out, and trailing
+// blanks. A row filled to its last column ran on into the next, as the
+// console wrote it, and the terminal wraps it the same way.
+std::string screen_as_text(const ScreenImage& image) {
+    std::string text;
+    int blank_rows = 0;
+    bool ran_on = false;
+    for (int row = 0; row < screen_rows; ++row) {
+        std::string line;
+        size_t used = 0;
+        int used_cells = 0;
+        for (int column = 0; column < screen_columns; ++column) {
+            uint8_t character = image.cells[(row * screen_columns + column) * 2];
+            line += cp437_utf8(character);
+            if (character != 0x00 && character != 0x20 && character != 0xFF) {
+                used = line.size();
+                used_cells = column + 1;
+            }
+        }
+        line.resize(used);
+        if (line.empty()) {
+            if (ran_on) text += '\n';
+            ran_on = false;
+            if (!text.empty()) ++blank_rows;
+            continue;
+        }
+        text.append(static_cast<size_t>(blank_rows), '\n');
+        blank_rows = 0;
+        text += line;
+        ran_on = used_cells == screen_columns;
+        if (!ran_on) text += '\n';
+    }
+    if (ran_on) text += '\n';
+    return text;
+}
+
 // ---- Input -----------------------------------------------------------------------------
 
 [[noreturn]] void terminal_gone() {
@@ -420,38 +457,8 @@ void end_program(uint8_t exit_code) {
         // Whatever the viewer left on the screen (a clearing exit leaves
         // nothing) stays readable on the main screen, as DOS leaves it
         // above its prompt.
-        term::ScreenImage image = term::screen_image();
+        std::string text = term::screen_as_text(term::screen_image());
         term::restore_terminal();
-        std::string text;
-        int blank_rows = 0;
-        bool ran_on = false;
-        for (int row = 0; row < term::screen_rows; ++row) {
-            std::string line;
-            int used = 0, used_cells = 0;
-            for (int column = 0; column < term::screen_columns; ++column) {
-                uint8_t character = image.cells[(row * term::screen_columns + column) * 2];
-                line += term::cp437_utf8(character);
-                if (character != 0x00 && character != 0x20 && character != 0xFF) {
-                    used = static_cast<int>(line.size());
-                    used_cells = column + 1;
-                }
-            }
-            line.resize(static_cast<size_t>(used));
-            if (line.empty()) {
-                if (ran_on) text += '\n';
-                ran_on = false;
-                ++blank_rows;
-                continue;
-            }
-            if (!text.empty()) text.append(static_cast<size_t>(blank_rows), '\n');
-            blank_rows = 0;
-            text += line;
-            // A row filled to its last column ran on into the next, as the
-            // console wrote it; the terminal wraps it the same way.
-            ran_on = used_cells == term::screen_columns;
-            if (!ran_on) text += '\n';
-        }
-        if (!text.empty() && text.back() != '\n') text += '\n';
         term::write_terminal(text);
     } else {
         term::write_pending();

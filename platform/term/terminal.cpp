@@ -73,7 +73,8 @@ void apply_raw_modes() {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(input_fd, TCSAFLUSH, &raw);
+    // Keys typed ahead stay for the viewer, as in the PC's keyboard buffer.
+    tcsetattr(input_fd, TCSADRAIN, &raw);
 }
 
 // Async-signal-safe.
@@ -89,6 +90,8 @@ void restore_everything() {
         screen_active = 0;
     }
     if (raw_active) {
+        // What the reading did not read (a key, half a mouse report) is no
+        // input for the shell.
         tcsetattr(input_fd, TCSAFLUSH, &saved_modes);
         raw_active = 0;
     }
@@ -203,6 +206,9 @@ void enter_raw_mode() {
     install(SIGTSTP, on_stop, SA_RESTART);
     install(SIGCONT, on_continue, SA_RESTART);
     install(SIGWINCH, on_resize, SA_RESTART);
+    // A reader of standard output that goes away makes the writes fail;
+    // it must not end the reading with the terminal raw.
+    signal(SIGPIPE, SIG_IGN);
     apply_raw_modes();
     raw_active = 1;
 }

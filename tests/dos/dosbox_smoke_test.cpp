@@ -13,17 +13,6 @@
 
 namespace {
 
-std::string expected_text_copy(const std::string& document) {
-    std::string text;
-    for (std::size_t at = 0; at < document.size();) {
-        std::size_t length = static_cast<unsigned char>(document[at]);
-        for (char c : document.substr(at + 1, length)) text += c == '\t' ? std::string(8, ' ') : std::string(1, c);
-        text += "\r\n";
-        at += 1 + length;
-    }
-    return text;
-}
-
 TEST(DosBox, AltFWritesTheTextCopyAndEscLeaves) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("elm_dosbox_" + std::to_string(::getpid()));
@@ -35,7 +24,7 @@ TEST(DosBox, AltFWritesTheTextCopyAndEscLeaves) {
     ASSERT_EQ(std::system(command.c_str()), 0) << dos_test::read_file((dir / "dosbox.log").string());
 
     const std::string copy = dos_test::read_file((dir / "ELM04.TXT").string());
-    const std::string expected = expected_text_copy(dos_test::read_file(dos_test::document_path(4)));
+    const std::string expected = dos_test::expected_text_copy(dos_test::read_file(dos_test::document_path(4)));
     EXPECT_EQ(copy.size(), expected.size());
     EXPECT_TRUE(copy == expected);
     std::filesystem::remove_all(dir);

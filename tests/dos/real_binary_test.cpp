@@ -43,23 +43,20 @@ TEST(RealBinary, EveryDeliverableShowsItsDateLineAndLeavesOnEsc) {
         ASSERT_EQ(left.fault, "");
         EXPECT_EQ(left.result.outcome, sim::Outcome::exited);
         EXPECT_EQ(left.result.exit_code, 0);
-        EXPECT_LE(left.stack_high_water, dos_image::viewer_stack_high_water);
+        EXPECT_LE(left.stack_high_water, dos_image::viewer_stack_allowance);
     }
 }
 
 TEST(RealBinary, AltFWritesTheStoredNameWithExpandedLinesAndCrLf) {
     const std::string document = dos_test::read_file(dos_test::document_path(4));
-    std::string expected;
-    for (std::size_t at = 0; at < document.size(); at += 1 + static_cast<unsigned char>(document[at])) {
-        expected += expanded(document.substr(at + 1, static_cast<unsigned char>(document[at]))) + "\r\n";
-    }
+    const std::string expected = dos_test::expected_text_copy(document);
     elmtest::EmulatorRun run =
         run_deliverable(4, {elmtest::extended(0x21), elmtest::key('y'), elmtest::escape()});
     ASSERT_EQ(run.fault, "");
     EXPECT_EQ(run.result.outcome, sim::Outcome::exited);
     ASSERT_TRUE(run.result.file("ELM04.TXT").has_value());
     EXPECT_TRUE(*run.result.file("ELM04.TXT") == expected);
-    EXPECT_LE(run.stack_high_water, dos_image::viewer_stack_high_water);
+    EXPECT_LE(run.stack_high_water, dos_image::viewer_stack_allowance);
 }
 
 TEST(RealBinary, ARunawayStopsAtTheInstructionCap) {

@@ -75,6 +75,7 @@ while [ -z "$window" ]; do
     [ $tries -le 100 ] || { echo "no DOSBox window" >&2; exit 1; }
     sleep 0.2
     window=$(xdotool search --pid "$dosbox_pid" 2>/dev/null | head -n 1)
+    [ -n "$window" ] || window=$(xdotool search --name DOSBox 2>/dev/null | head -n 1)
 done
 sleep 4
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"

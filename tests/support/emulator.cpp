@@ -292,9 +292,9 @@ RunResult run_in_emulator(const Setup& setup) {
     EmulatorRun run = run_executable(executable_for(setup), setup);
     // The image builder keeps this much room for the stack below FFFEh; a
     // run that needs more would overwrite the end of the longest document.
-    if (run.fault.empty() && run.stack_high_water > dos_image::viewer_stack_high_water) {
+    if (run.fault.empty() && run.stack_high_water > dos_image::viewer_stack_allowance) {
         run.fault = "the stack went " + std::to_string(run.stack_high_water) + " bytes deep, more than the " +
-                    std::to_string(dos_image::viewer_stack_high_water) + " that the builder reserves";
+                    std::to_string(dos_image::viewer_stack_allowance) + " that the builder reserves";
     }
     // A fault reports the run as still running, which every scenario's check
     // refuses, whatever the model recorded.

@@ -338,6 +338,32 @@ TEST_F(Terminal, AReadOnlyCopyEndsWithTheWriteErrorLeftReadable) {
     EXPECT_EQ(read_file(directory_ / "ELM04.TXT"), "kept");
 }
 
+TEST_F(Terminal, TheHardCopyAsksOnTheMainScreenAndPrints) {
+    TmuxPane& pane = open_pane(80, 25, {"ELM_PRINTER=" + (directory_ / "printer.out").string()});
+    start_reading(" /h");
+    ASSERT_TRUE(TmuxPane::wait_until([&] { return last_line() == "Printer ready? <y/n>:"; }))
+        << joined(pane.capture());
+    EXPECT_TRUE(pane.cursor().visible);
+    pane.type("y");
+    expect_shell_back(0);
+    elmtest::RunResult model = run_model({key('y')}, " /h");
+    EXPECT_EQ(read_file(directory_ / "printer.out"), model.printer_bytes());
+    EXPECT_FALSE(model.printer_bytes().empty());
+}
+
+TEST_F(Terminal, APipeThatClosesDoesNotKillTheReading) {
+    // The pages go into a pipe whose reader stops after a few bytes; the
+    // reading goes on, on standard error's terminal, and ends as usual.
+    TmuxPane& pane = open_pane();
+    start_reading(" /s | head -c 5 > /dev/null; echo ${PIPESTATUS[0]} > piped");
+    ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("ESC:Exit"); })) << joined(pane.capture());
+    pane.keys({"NPage"});
+    pane.keys({"NPage"});
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+    EXPECT_EQ(read_file(directory_ / "piped"), "0\n");
+}
+
 TEST_F(Terminal, ABadSwitchLeavesTheUsageOnTheMainScreen) {
     TmuxPane& pane = open_pane();
     start_reading(" /x");
@@ -365,6 +391,34 @@ TEST_F(Terminal, StandardOutputRedirectedUnderSlashS) {
     pane.keys({"Escape"});
     expect_shell_back(0);
     EXPECT_EQ(read_file(directory_ / "pages.out"), model.stdout_bytes());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NoTerminal, WithoutATerminalForKeysTheReadingDoesNotStart) {
+    std::string output;
+    FILE* pipe = popen((program + " </dev/null 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // One line, and not one byte that would act on a terminal.
+    EXPECT_EQ(output, "elm04: standard input is not a terminal; the reading needs one for its keys\n");
+}
+
+TEST_F(Terminal, WithoutATerminalForTheScreenTheReadingDoesNotStart) {
+    open_pane();
+    start_reading(" > out 2> err");
+    expect_shell_back(1);
+    EXPECT_EQ(read_file(directory_ / "out"), "");
+    EXPECT_EQ(read_file(directory_ / "err"),
+              "elm04: neither standard output nor standard error is a terminal; the reading needs one for its "
+              "screen\n");
 }
 
 }  // namespace

@@ -197,7 +197,9 @@ TEST_P(PageFieldToTop, ReadsTheDigitsAsADecimalNumber) {
     state.page_field.typed_length = static_cast<uint8_t>(c.typed.size());
     for (size_t i = 0; i < c.typed.size(); ++i) state.page_field.chars[i] = static_cast<uint8_t>(c.typed[i]);
     EXPECT_EQ(page_field_to_top(), c.top);
-    if (!c.typed.empty()) EXPECT_EQ(state.page_number, c.page_number);
+    if (!c.typed.empty()) {
+        EXPECT_EQ(state.page_number, c.page_number);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageFieldToTop,
@@ -267,7 +269,9 @@ TEST_P(ReadField, HoldsWhatWasAcceptedAndEndsWhereItShould) {
     if (!c.echo.empty()) {
         EXPECT_EQ(session.pc().row_text(24).substr(40, c.echo.size()), c.echo);
     }
-    if (c.cursor_column >= 0) EXPECT_EQ(session.pc().cursor().column, c.cursor_column);
+    if (c.cursor_column >= 0) {
+        EXPECT_EQ(session.pc().cursor().column, c.cursor_column);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
