@@ -15,9 +15,25 @@ constexpr uint16_t motion_function = 0x0B;
 
 constexpr uint16_t driver_installed = 0xFFFF;  // AX after a reset
 
+// The interrupt vector table starts at 0000:0000, four bytes per vector.
+constexpr uint16_t vector_table_segment = 0;
+constexpr uint16_t mouse_vector_offset = mouse_interrupt * 4;
+
+// Where no driver was ever loaded the vector may still be 0000:0000, and an
+// INT 33h would run whatever lies at address 0. Such a vector means no mouse.
+bool mouse_vector_set() {
+    uint32_t vector;
+    asm volatile("movw %w1, %%fs\n\tmovl %%fs:%c2, %0"
+                 : "=r"(vector)
+                 : "r"(vector_table_segment), "i"(mouse_vector_offset));
+    return vector != 0;
+}
+
 }  // namespace
 
-bool mouse_reset() { return dos_platform::bios_call<mouse_interrupt>(reset_function).ax == driver_installed; }
+bool mouse_reset() {
+    return mouse_vector_set() && dos_platform::bios_call<mouse_interrupt>(reset_function).ax == driver_installed;
+}
 
 ButtonPress mouse_button_press(uint16_t button) {
     dos_platform::Registers out = dos_platform::bios_call<mouse_interrupt>(button_press_function, button);

@@ -70,7 +70,7 @@ std::string attribute_parameters(uint8_t attribute) {
     return text;
 }
 
-ScreenRenderer::ScreenRenderer() { invalidate(); }
+ScreenRenderer::ScreenRenderer(bool erase_in_colour) : erase_in_colour_(erase_in_colour) { invalidate(); }
 
 void ScreenRenderer::invalidate() {
     memset(shown_, 0, sizeof shown_);
@@ -151,9 +151,17 @@ bool ScreenRenderer::same_row(const uint8_t* a, const uint8_t* b) const {
 }
 
 void ScreenRenderer::repaint_all(const ScreenImage& image, std::string& out) {
+    border_ = image.border_colour;
+    everything_unknown_ = false;
+    if (!erase_in_colour_) {
+        // The erase leaves the terminal's own colours; every cell is drawn.
+        out += "\x1b[0m\x1b[2J";
+        attribute_ = -1;
+        for (bool& known : row_known_) known = false;
+        return;
+    }
     // The whole terminal takes the border colour, as the PC's overscan
     // does; the cells are drawn over it.
-    border_ = image.border_colour;
     uint8_t blank = border_blank_attribute(border_);
     set_attribute(blank, out);
     out += "\x1b[2J";
@@ -162,7 +170,6 @@ void ScreenRenderer::repaint_all(const ScreenImage& image, std::string& out) {
         shown_[cell * 2 + 1] = blank;
     }
     for (bool& known : row_known_) known = true;
-    everything_unknown_ = false;
 }
 
 void ScreenRenderer::scroll_text_area(const ScreenImage& image, std::string& out) {
@@ -194,13 +201,14 @@ void ScreenRenderer::scroll_text_area(const ScreenImage& image, std::string& out
         memmove(shown_ + row_bytes, shown_, (text_rows - 1) * row_bytes);
         memmove(row_known_ + 1, row_known_, (text_rows - 1) * sizeof(bool));
     }
-    // The row that the scroll opens is blank in the colour in force.
+    // The row that the scroll opens is blank in the colour in force, or in
+    // the terminal's own where it does not erase in colour.
     int opened = up ? text_rows - 1 : 0;
     for (int column = 0; column < screen_columns; ++column) {
         shown_[opened * row_bytes + column * 2] = ' ';
         shown_[opened * row_bytes + column * 2 + 1] = blank;
     }
-    row_known_[opened] = true;
+    row_known_[opened] = erase_in_colour_;
     // Resetting the margins homes the cursor.
     out += "\x1b[r";
     row_ = 0;
@@ -218,7 +226,7 @@ void ScreenRenderer::render_row(const ScreenImage& image, int row, std::string& 
         }
         const uint8_t* cell = cells + column * 2;
         uint8_t attribute = cell[1];
-        if (is_blank(cell[0])) {
+        if (erase_in_colour_ && is_blank(cell[0])) {
             int run = 0, changed = 0;
             while (column + run < screen_columns && is_blank(cells[(column + run) * 2]) &&
                    (cells[(column + run) * 2 + 1] >> 4) == (attribute >> 4)) {

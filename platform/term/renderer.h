@@ -34,7 +34,10 @@ std::string attribute_parameters(uint8_t attribute);
 
 class ScreenRenderer {
 public:
-    ScreenRenderer();
+    // `erase_in_colour`: the terminal erases in the background colour in
+    // force (back-colour erase, as xterm, tmux and the Linux console do).
+    // Without it every cell is written out, blanks included.
+    explicit ScreenRenderer(bool erase_in_colour = true);
 
     // Forget what the terminal shows: the next render clears it and draws
     // every cell. After start-up, a resize, or a return from suspension.
@@ -60,6 +63,7 @@ private:
     int column_;
     int cursor_visible_;              // -1 unknown, else 0 or 1
     int border_;                      // -1 unknown
+    bool erase_in_colour_;
 };
 
 }  // namespace term

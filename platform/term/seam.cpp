@@ -107,8 +107,8 @@ void plain_text(uint8_t byte) {
         machine.line_column = 0;
         return;
     case '\n':
-        machine.output += "\r\n";
-        machine.line_column = 0;
+        // Raw mode sends a line feed as it is: one row down, same column.
+        machine.output += '\n';
         return;
     case 0x08:
         if (machine.line_column > 0) {

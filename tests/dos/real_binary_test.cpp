@@ -59,6 +59,23 @@ TEST(RealBinary, AltFWritesTheStoredNameWithExpandedLinesAndCrLf) {
     EXPECT_LE(run.stack_high_water, dos_image::viewer_stack_allowance);
 }
 
+TEST(RealBinary, ANullMouseVectorMeansNoMouse) {
+    struct Case { bool vector_set; sim::Outcome outcome; uint32_t resets; };
+    for (Case c : {Case{true, sim::Outcome::exited, 1}, Case{false, sim::Outcome::runaway, 0}}) {
+        SCOPED_TRACE(c.vector_set);
+        elmtest::Setup setup;
+        setup.mouse_installed = true;
+        setup.input = {elmtest::mouse_press(1)};  // the right button leaves, when it is read
+        setup.call_limit = 20000;
+        elmtest::EmulatorOptions options;
+        options.mouse_vector_set = c.vector_set;
+        elmtest::EmulatorRun run =
+            elmtest::run_executable(dos_test::read_file(dos_test::deliverable_path(4)), setup, options);
+        EXPECT_EQ(run.result.outcome, c.outcome);
+        EXPECT_EQ(run.result.pc->mouse_calls(0x00), c.resets);
+    }
+}
+
 TEST(RealBinary, ARunawayStopsAtTheInstructionCap) {
     elmtest::Setup setup;
     elmtest::EmulatorOptions options;

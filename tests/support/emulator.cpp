@@ -60,6 +60,14 @@ public:
             out.fault = "the image does not fit its segment";
             return;
         }
+        // The services that the model answers have vectors, as on any PC
+        // with DOS and a mouse driver or not: the program looks at INT 33h's
+        // before it calls it. They point into the BIOS area, never executed.
+        for (uint8_t vector : {0x10, 0x11, 0x21, 0x33}) {
+            if (vector == 0x33 && !options_.mouse_vector_set) continue;
+            uint8_t* entry = memory_.get() + vector * 4;
+            entry[0] = 0x53, entry[1] = 0xFF, entry[2] = 0x00, entry[3] = 0xF0;  // F000:FF53
+        }
         uint8_t* segment = memory_.get() + linear(psp_segment, 0);
         std::memcpy(segment, pc_.psp(), sim::PcModel::psp_size);
         std::memcpy(segment + 0x100, exe.data() + image::header_size, image_size);

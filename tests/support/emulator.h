@@ -45,6 +45,9 @@ struct EmulatorRun {
 struct EmulatorOptions {
     uint64_t instruction_cap = 2'000'000'000;
     bool record_calls = false;
+    // A machine on which no mouse driver was ever loaded may leave the
+    // vector of INT 33h at 0000:0000.
+    bool mouse_vector_set = true;
 };
 
 // Runs the executable file `exe` as it stands against a model made from

@@ -231,17 +231,18 @@ TEST(Renderer, ABorderChangeOrInvalidateRepaintsAll) {
     expect_shows(fresh, pc, "after invalidate");
 }
 
-TEST(Renderer, RandomChangesAlwaysShowRight) {
+// Random frames: cell changes few and many, one-row shifts either way,
+// the cursor anywhere; after each the terminal must show the frame.
+void check_random_frames(bool erase_in_colour) {
     std::mt19937 random(7);
-    ScreenRenderer renderer;
-    VtScreen vt;
+    ScreenRenderer renderer(erase_in_colour);
+    VtScreen vt(80, 25, erase_in_colour);
     Pc pc = sample_page(0);
     vt.feed(render(renderer, pc));
     const uint8_t attributes[] = {0x1F, 0x4E, 0x20, 0x50, 0x07, 0x5E, 0x9F, 0x17};
     for (int frame = 0; frame < 300; ++frame) {
         int kind = random() % 5;
         if (kind == 0) {
-            // Shift the text area by a row either way.
             bool up = random() % 2;
             if (up) {
                 memmove(pc.cells, pc.cells + 160, 23 * 160);
@@ -263,7 +264,23 @@ TEST(Renderer, RandomChangesAlwaysShowRight) {
         pc.cursor_column = static_cast<uint8_t>(random() % 80);
         vt.feed(render(renderer, pc));
         expect_shows(vt, pc, ("frame " + std::to_string(frame)).c_str());
+        if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+TEST(Renderer, RandomChangesAlwaysShowRight) { check_random_frames(true); }
+
+TEST(Renderer, RandomChangesShowRightWithoutColouredErase) { check_random_frames(false); }
+
+TEST(Renderer, WithoutColouredEraseBlanksAreWrittenOut) {
+    ScreenRenderer renderer(false);
+    VtScreen vt(80, 25, false);
+    Pc pc = sample_page(0);
+    vt.feed(render(renderer, pc));
+    expect_shows(vt, pc, "first frame");
+    Pc down = sample_page(1);
+    vt.feed(render(renderer, down));
+    expect_shows(vt, down, "one line down");
 }
 
 }  // namespace

@@ -132,8 +132,9 @@ protected:
 
     // Waits until the pane shows what the model shows after `input`, then
     // compares the cursor too.
-    void expect_model_screen(const std::vector<sim::InputBatch>& input, const std::string& what) {
-        elmtest::RunResult model = run_model(input);
+    void expect_model_screen(const std::vector<sim::InputBatch>& input, const std::string& what,
+                             const std::string& tail = "") {
+        elmtest::RunResult model = run_model(input, tail);
         std::vector<std::string> expected = model_screen(model);
         bool same = TmuxPane::wait_until([&] { return first_rows(pane_->capture()) == expected; });
         ASSERT_TRUE(same) << what << "\nterminal:\n" << joined(first_rows(pane_->capture())) << "model:\n"
@@ -362,6 +363,18 @@ TEST_F(Terminal, APipeThatClosesDoesNotKillTheReading) {
     pane.keys({"Escape"});
     expect_shell_back(0);
     EXPECT_EQ(read_file(directory_ / "piped"), "0\n");
+}
+
+TEST_F(Terminal, PauseModeShowsItsPagesThroughTheConsole) {
+    TmuxPane& pane = open_pane();
+    start_reading(" /p");
+    std::vector<sim::InputBatch> input;
+    expect_model_screen(input, "first page", " /p");
+    pane.type("a");
+    input.push_back(key('a'));
+    expect_model_screen(input, "second page", " /p");
+    pane.keys({"Escape"});
+    expect_shell_back(0);
 }
 
 TEST_F(Terminal, ABadSwitchLeavesTheUsageOnTheMainScreen) {

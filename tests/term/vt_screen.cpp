@@ -18,8 +18,8 @@ int background_code(uint8_t attribute) {
     return (colour & 8 ? 100 : 40) + ansi_colour[colour & 7];
 }
 
-VtScreen::VtScreen(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(columns * rows), bottom_(rows - 1) {}
+VtScreen::VtScreen(int columns, int rows, bool erase_in_colour)
+    : columns_(columns), rows_(rows), cells_(columns * rows), bottom_(rows - 1), erase_in_colour_(erase_in_colour) {}
 
 int VtScreen::touched_cells() const {
     int count = 0;
@@ -30,8 +30,8 @@ int VtScreen::touched_cells() const {
 void VtScreen::erase(int row, int column) {
     VtCell& c = cell(row, column);
     c.character = U' ';
-    c.foreground = foreground_;
-    c.background = background_;
+    c.foreground = erase_in_colour_ ? foreground_ : 37;
+    c.background = erase_in_colour_ ? background_ : 49;
     c.touched = true;
 }
 

@@ -20,7 +20,9 @@ struct VtCell {
 
 class VtScreen {
 public:
-    VtScreen(int columns = 80, int rows = 25);
+    // `erase_in_colour`: erases take the background in force (bce);
+    // otherwise they leave the terminal's default colours.
+    explicit VtScreen(int columns = 80, int rows = 25, bool erase_in_colour = true);
 
     // Interprets the bytes; anything not understood goes into problems().
     void feed(const std::string& bytes);
@@ -47,6 +49,7 @@ private:
     int foreground_ = 37, background_ = 40;
     int top_ = 0, bottom_;
     bool cursor_visible_ = true;
+    bool erase_in_colour_;
     std::vector<std::string> problems_;
 };
 

@@ -3,6 +3,10 @@
 // asked, and how pause mode pages and ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,26 +103,26 @@ ELM_SCENARIOS(paging) {
     return table;
 }
 
-// ---- A real-sized document from the first page to the last and back --------------
+// ---- The reading of April 4 from the first page to the last and back -------------
 
-// A document shaped like a day's reading: a date line, headings with their
-// mark, verses indented by a TAB, lines of many lengths.
-std::vector<std::string> reading_lines() {
-    std::vector<std::string> lines;
-    lines.push_back("\t\t\t\t    April 4");
-    for (int i = 1; i < 419; ++i) {
-        if (i % 60 == 4) {
-            lines.push_back(std::string("\t \0Judges  ", 11) + std::to_string(19 + i / 60));
-        } else {
-            std::string verse = "\t" + std::to_string(i) + ". And the man rose up to depart";
-            lines.push_back(verse.substr(0, 8 + i % 50));
+// The committed document of ELM04, split into its stored lines.
+const std::vector<std::string>& april_4_lines() {
+    static const std::vector<std::string> lines = [] {
+        std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "../../documents/ELM04.DOC";
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> stored;
+        for (size_t at = 0; at < bytes.size();) {
+            size_t length = static_cast<uint8_t>(bytes[at]);
+            stored.push_back(bytes.substr(at + 1, length));
+            at += 1 + length;
         }
-    }
+        return stored;
+    }();
     return lines;
 }
 
 ELM_SCENARIOS(whole_document) {
-    static const std::vector<std::string> lines = reading_lines();
     // PgUp from the last page (top 408, 11 lines) goes to 419 - 48 = 371 and
     // then back by whole pages; the top of the document stops it.
     std::vector<int> back = {371};
@@ -127,18 +131,19 @@ ELM_SCENARIOS(whole_document) {
 
     std::vector<elmtest::Scenario> table;
     auto add = [&](const std::string& name, const Input& input, int top) {
-        table.push_back({name, [input] { return setup_for(lines, input); },
+        table.push_back({name, [input] { return setup_for(april_4_lines(), input); },
                          [top](const elmtest::RunResult& r) {
+                             ASSERT_EQ(april_4_lines().size(), 419u);
                              EXPECT_EQ(r.outcome, sim::Outcome::out_of_input);
-                             EXPECT_TRUE(page_is(r, lines, top));
+                             EXPECT_TRUE(page_is(r, april_4_lines(), top));
                              EXPECT_TRUE(normal_status_row(r));
                          }});
     };
     for (int page = 0; page <= 18; ++page) {
-        add("reading_forward_" + std::to_string(page), times(page, page_down), page < 18 ? page * 24 : 408);
+        add("april_4_forward_" + std::to_string(page), times(page, page_down), page < 18 ? page * 24 : 408);
     }
     for (size_t step = 0; step < back.size(); ++step) {
-        add("reading_back_" + std::to_string(step + 1),
+        add("april_4_back_" + std::to_string(step + 1),
             times(17, page_down) + times(static_cast<int>(step + 1), page_up), back[step]);
     }
     return table;
@@ -266,6 +271,8 @@ struct EventOrderCase {
     std::vector<KeyCode> codes;
 };
 
+void PrintTo(const EventOrderCase& c, std::ostream* out) { *out << c.name; }
+
 class WaitEvent : public ::testing::TestWithParam<EventOrderCase> {};
 
 TEST_P(WaitEvent, GivesTheCodesInOrder) {
@@ -351,6 +358,8 @@ struct DispatchCase {
     uint16_t next_line;  // with top_line 100 and next_line 124 before
 };
 
+void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.name; }
+
 class HandleEvent : public ::testing::TestWithParam<DispatchCase> {};
 
 TEST_P(HandleEvent, SetsRedrawKeepPositionAndTheWantedTop) {
@@ -410,6 +419,8 @@ struct EmptyCase {
     const char* name;
     Input input;
 };
+
+void PrintTo(const EmptyCase& c, std::ostream* out) { *out << c.name; }
 
 class EmptyDocument : public ::testing::TestWithParam<EmptyCase> {};
 

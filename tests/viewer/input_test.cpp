@@ -3,6 +3,7 @@
 // which bytes a field takes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,8 @@ struct ReadCase {
     int cursor_column;  // -1: not checked
     uint8_t max_length = 12, lowest = 0, highest = 0;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class ReadField : public ::testing::TestWithParam<ReadCase> {};
 
