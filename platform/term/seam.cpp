@@ -297,6 +297,7 @@ const char* printer_path() {
     config.call_limit = UINT64_MAX;
     static sim::PcModel model(config);
     machine.pc = &model;
+    machine.renderer = ScreenRenderer(terminal_erases_in_colour());
     machine.document_begin = document.bytes;
     machine.document_end = document.bytes + document.size;
 

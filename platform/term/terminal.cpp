@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -198,6 +199,14 @@ bool open_terminal(std::string& problem) {
 }
 
 bool standard_output_is_terminal() { return output_is_standard; }
+
+bool terminal_erases_in_colour() {
+    const char* name = getenv("TERM");
+    if (name == nullptr) return true;
+    bool screen = strncmp(name, "screen", 6) == 0 && getenv("TMUX") == nullptr;
+    bool dec_vt = name[0] == 'v' && name[1] == 't' && name[2] >= '0' && name[2] <= '9';
+    return !screen && !dec_vt;
+}
 
 void enter_raw_mode() {
     if (!modes_saved) return;

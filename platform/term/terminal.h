@@ -18,6 +18,11 @@ namespace term {
 // is redirected.
 bool open_terminal(std::string& problem);
 
+// Whether the terminal erases in the background colour in force (bce).
+// Told by TERM: GNU screen (outside tmux, which sets TERM alike) and the
+// DEC VT terminals do not; the emulators in use today do.
+bool terminal_erases_in_colour();
+
 // True when standard output is the terminal (handle 1 is then the console).
 bool standard_output_is_terminal();
 

@@ -138,9 +138,11 @@ int main(int argc, char** argv) {
          }},
     };
     std::vector<uintmax_t> elm_bytes = measure(term_test::quoted(elm), steps, true, directory);
-    std::vector<uintmax_t> less_bytes = measure("env LESSHISTFILE=- less " + term_test::quoted(text.string()), steps, false, directory);
+    std::string less = "env LESSHISTFILE=- less " + term_test::quoted(text.string());
+    std::vector<uintmax_t> less_bytes = measure(less, steps, false, directory);
 
-    printf("Bytes written to an 80x25 terminal (tmux), %s against less\n\n", std::filesystem::path(elm).filename().c_str());
+    printf("Bytes written to an 80x25 terminal (tmux), %s against less\n\n",
+           std::filesystem::path(elm).filename().c_str());
     printf("| %-28s | %8s | %8s | %9s |\n", "step", "elm", "less", "elm/less");
     printf("|%s|%s|%s|%s|\n", std::string(30, '-').c_str(), std::string(10, '-').c_str(),
            std::string(10, '-').c_str(), std::string(11, '-').c_str());

@@ -105,13 +105,13 @@ protected:
     // The run's exit status and whether the modes are those saved before it.
     void expect_shell_back(int status) {
         ASSERT_TRUE(TmuxPane::wait_until([&] { return last_line() == "$"; })) << joined(pane_->capture());
+        std::filesystem::remove(directory_ / "status");
         // $? is the reading's status only as the first word of the line.
         pane_->type("echo $? > status; stty -g > after; cmp -s before after && echo modes=same || echo modes=changed");
         pane_->keys({"Enter"});
-        std::string expected = "modes=same";
         ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("modes="); })) << joined(pane_->capture());
         ASSERT_TRUE(TmuxPane::wait_until([&] { return !read_file(directory_ / "status").empty(); }));
-        EXPECT_TRUE(screen_holds(expected)) << joined(pane_->capture());
+        EXPECT_TRUE(screen_holds("modes=same")) << joined(pane_->capture());
         EXPECT_EQ(read_file(directory_ / "status"), std::to_string(status) + "\n");
         EXPECT_TRUE(pane_->cursor().visible);
     }

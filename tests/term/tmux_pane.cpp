@@ -67,7 +67,7 @@ TmuxPane::TmuxPane(int columns, int rows, const std::string& directory,
     static std::atomic<int> serial{0};
     socket_ = "elm-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
     std::string shell = "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + quoted(directory) +
-                        " LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' TERM=\"$TERM\"";
+                        " LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' TERM=\"$TERM\" TMUX=\"$TMUX\"";
     for (const std::string& setting : environment) shell += " " + quoted(setting);
     shell += " bash --norc --noprofile";
     tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
