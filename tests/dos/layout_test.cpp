@@ -73,6 +73,26 @@ TEST_P(Deliverable, DataBlockHoldsEveryInitialValueWithThisDocumentsCountAndDay)
         ASSERT_EQ(static_cast<unsigned char>(block[i]), reinterpret_cast<const unsigned char*>(&expected)[i])
             << "image offset " << std::hex << (0x103 + i);
     }
+    // Landmarks at their image offsets, read from the file itself.
+    using namespace std::string_literals;
+    struct Landmark { std::size_t image_offset; std::string bytes; };
+    const Landmark landmarks[] = {
+        {0x105, "\x1F\x4E\x20\xE0\x50\xE1\x07\xE2"s},  // the display settings
+        {0x3BB, "\x01\x01\x00\x00\x00\x00\x00\x00\x01\x00\r\n"s},  // no_retrace_wait .. line end
+        {0x3CB, "\x18\x00\x00\x00\x07\x01\x00\f\f"s},  // page_lines .. form feeds
+        {0x3D6, "\x03\x00\x00\x00\x00\x30\x39\x01"s},  // page_field
+        {0x3E7, "\x0C\x00"s + std::string(12, '\0') + "\x20\x80"s},  // find_field
+        {0x406, "Printer ready? <y/n>: "},
+        {0x460, "DOS Write Error.\r\n"},
+        {0x486, "Unknown Parameter.\x12\x00\r\nCom File"s},
+        {0x521, "\r\n\x89\x00 Press Any Key"s},  // the banner's end, its length, the pause text
+        {0x574, " Page:     \x0B ESC:Exit"s},
+        {0x5CC, "     \xFC"s},  // the status text's last blanks to 05D0h, then the start-up code's CLD
+    };
+    for (const Landmark& l : landmarks) {
+        EXPECT_EQ(file.substr(file_offset(l.image_offset), l.bytes.size()), l.bytes)
+            << "image offset " << std::hex << l.image_offset;
+    }
     // The two fields that differ between deliverables, at their fixed places.
     EXPECT_EQ(word_at(file, file_offset(0x103)), lines_of_document());
     EXPECT_EQ(file.substr(file_offset(0x11F), 10), dos_test::numbered("ELM%02d.TXT", day) + '\0');
