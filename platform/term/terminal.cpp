@@ -48,7 +48,7 @@ volatile sig_atomic_t repaint_requested = 0;
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 
-void write_fixed(const char* text, size_t length) {
+void write_all(const char* text, size_t length) {
     while (length > 0) {
         ssize_t written = write(output_fd, text, length);
         if (written < 0) {
@@ -61,8 +61,8 @@ void write_fixed(const char* text, size_t length) {
 }
 
 template <size_t Size>
-void write_fixed(const char (&text)[Size]) {
-    write_fixed(text, Size - 1);
+void write_all(const char (&text)[Size]) {
+    write_all(text, Size - 1);
 }
 
 void apply_raw_modes() {
@@ -81,13 +81,13 @@ void apply_raw_modes() {
 // Async-signal-safe.
 void restore_everything() {
     if (mouse_active) {
-        write_fixed(mouse_off);
+        write_all(mouse_off);
         mouse_active = 0;
     }
     if (screen_active) {
-        write_fixed(colours_reset);
-        write_fixed(cursor_shown);
-        write_fixed(alternate_screen_off);
+        write_all(colours_reset);
+        write_all(cursor_shown);
+        write_all(alternate_screen_off);
         screen_active = 0;
     }
     if (raw_active) {
@@ -99,14 +99,14 @@ void restore_everything() {
 }
 
 void on_ending_signal(int signal_number) {
-    write_fixed(cancel_sequence);
+    write_all(cancel_sequence);
     restore_everything();
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
 
 void on_crash_signal(int signal_number) {
-    write_fixed(cancel_sequence);
+    write_all(cancel_sequence);
     restore_everything();
     // The handler was reset on entry. A signal that another process sent
     // comes again at once; a real fault happens again when the handler
@@ -124,7 +124,7 @@ void on_stop(int) {
     screen_before_stop = screen_active;
     raw_before_stop = raw_active;
     int mouse = mouse_active;
-    write_fixed(cancel_sequence);
+    write_all(cancel_sequence);
     restore_everything();
     mouse_wanted = mouse;
     signal(SIGTSTP, SIG_DFL);
@@ -150,12 +150,12 @@ void on_continue(int) {
         raw_active = 1;
     }
     if (screen_before_stop && !screen_active) {
-        write_fixed(alternate_screen_on);
-        write_fixed(cursor_hidden);
+        write_all(alternate_screen_on);
+        write_all(cursor_hidden);
         screen_active = 1;
     }
     if (mouse_wanted && !mouse_active) {
-        write_fixed(mouse_on);
+        write_all(mouse_on);
         mouse_active = 1;
     }
     screen_before_stop = 0;
@@ -224,8 +224,8 @@ void enter_raw_mode() {
 
 void enter_screen() {
     if (screen_active) return;
-    write_fixed(alternate_screen_on);
-    write_fixed(cursor_hidden);
+    write_all(alternate_screen_on);
+    write_all(cursor_hidden);
     screen_active = 1;
 }
 
@@ -235,16 +235,16 @@ void set_mouse_reporting(bool on) {
     mouse_wanted = on;
     if (on == (mouse_active != 0)) return;
     if (on) {
-        write_fixed(mouse_on);
+        write_all(mouse_on);
     } else {
-        write_fixed(mouse_off);
+        write_all(mouse_off);
     }
     mouse_active = on;
 }
 
 void restore_terminal() { restore_everything(); }
 
-void write_terminal(const char* bytes, size_t count) { write_fixed(bytes, count); }
+void write_terminal(const char* bytes, size_t count) { write_all(bytes, count); }
 
 int read_terminal(uint8_t* buffer, size_t size, int timeout_ms) {
     struct pollfd wait_for{input_fd, POLLIN, 0};

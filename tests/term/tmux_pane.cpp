@@ -72,6 +72,8 @@ TmuxPane::TmuxPane(int columns, int rows, const std::string& directory,
     shell += " bash --norc --noprofile";
     tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
          quoted(directory) + " " + quoted(shell));
+    socket_path_ = tmux("display-message -p '#{socket_path}'");
+    while (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
     tmux("set-option -g status off");
     tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
     wait_until([&] {
@@ -80,7 +82,10 @@ TmuxPane::TmuxPane(int columns, int rows, const std::string& directory,
     });
 }
 
-TmuxPane::~TmuxPane() { tmux("kill-server"); }
+TmuxPane::~TmuxPane() {
+    tmux("kill-server");
+    if (!socket_path_.empty()) unlink(socket_path_.c_str());
+}
 
 std::string TmuxPane::tmux(const std::string& arguments) {
     return run("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");

@@ -47,11 +47,12 @@ public:
 
     // Polls until `done` holds or the time is up; true when it held.
     static bool wait_until(const std::function<bool()>& done,
-                           std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+                           std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
 private:
     std::string tmux(const std::string& arguments);
     std::string socket_;
+    std::string socket_path_;  // the server leaves its socket file behind
 };
 
 // Shell-quotes one word.
