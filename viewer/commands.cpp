@@ -22,10 +22,10 @@ constexpr CommandResult no_search(KeyCode key) { return CommandResult{key, false
 // The prompt reads the keyboard alone. Esc ends the input just as Enter
 // does: what was typed before it is searched.
 CommandResult find_prompt(KeyCode key) {
-    set_cursor(status_row, find_prompt_column);
+    set_status_cursor(find_prompt_column);
     write_stdout(state.find_prompt, sizeof state.find_prompt);
     restore_cursor_shape();
-    set_cursor(status_row, find_input_column);
+    set_status_cursor(find_input_column);
     read_field(&state.find_field.max_length);
     hide_cursor();
     draw_status_line();

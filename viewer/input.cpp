@@ -46,11 +46,10 @@ void close_prompt() {
 
 bool read_field(uint8_t* field) {
     uint8_t max_length = field[0];
+    uint8_t& held = field[typed_length_offset];
     uint8_t* chars = field + chars_offset;
-    uint8_t lowest = chars[max_length];
-    uint8_t highest = chars[max_length + 1];
-    uint8_t held = 0;
-    bool cancelled = false;
+    // The count is kept in the field itself as it changes.
+    held = 0;
     for (;;) {
         uint8_t byte = platform::key_input();
         if (byte == keys::backspace) {
@@ -58,22 +57,19 @@ bool read_field(uint8_t* field) {
             --held;
             erase_one_column();
         } else if (byte == keys::escape) {
-            cancelled = true;
-            break;
+            return true;
         } else if (byte == keys::enter) {
-            break;
+            return false;
         } else if (byte == 0) {
             // An extended key: its scan code follows, and both mean nothing here.
             platform::key_input();
-        } else if (accepted(byte, lowest, highest)) {
+        } else if (accepted(byte, chars[max_length], chars[max_length + 1])) {
             chars[held] = byte;
             ++held;
             platform::character_output(byte);
-            if (held == max_length) break;
+            if (held == max_length) return false;
         }
     }
-    field[typed_length_offset] = held;
-    return cancelled;
 }
 
 uint16_t jump_to_page(uint8_t character) {
@@ -96,9 +92,9 @@ uint16_t jump_to_page(uint8_t character) {
 }
 
 void show_page_prompt() {
-    set_cursor(status_row, prompt_column);
+    set_status_cursor(prompt_column);
     write_stdout(state.page_prompt_text, state.page_prompt_length);
-    set_cursor(status_row, first_digit_column);
+    set_status_cursor(first_digit_column);
 }
 
 uint16_t page_field_to_top() {

@@ -41,12 +41,12 @@ void clear_text_area() {
 DrawnLine draw_line_direct(const uint8_t* line, uint16_t offset, uint8_t attribute) {
     LineText stored = line_length(line);
     const DisplaySettings& display = state.display;
-    uint16_t segment = state.screen_segment;
-    for (uint16_t i = 0; i < stored.length; ++i) {
-        uint8_t byte = stored.text[i];
+    const uint8_t* end = stored.text + stored.length;
+    for (const uint8_t* text = stored.text; text != end; ++text) {
+        uint8_t byte = *text;
         if (byte == '\t') {
             for (uint16_t blank = 0; blank < tab_width; ++blank) {
-                platform::store_cell(segment, offset, ' ', attribute);
+                platform::store_cell(state.screen_segment, offset, ' ', attribute);
                 offset += 2;
             }
         } else if (byte == display.marker_byte_1) {
@@ -57,11 +57,11 @@ DrawnLine draw_line_direct(const uint8_t* line, uint16_t offset, uint8_t attribu
             attribute = toggle(attribute, display.marker_attr_3);
         } else {
             if (state.no_retrace_wait == 0) wait_retrace();
-            platform::store_cell(segment, offset, byte, attribute);
+            platform::store_cell(state.screen_segment, offset, byte, attribute);
             offset += 2;
         }
     }
-    return DrawnLine{attribute, stored.text + stored.length};
+    return DrawnLine{attribute, end};
 }
 
 void draw_page_direct() {

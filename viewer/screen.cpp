@@ -57,6 +57,8 @@ void clear_whole_screen() { platform::clear_window(0, 0, status_row, 79, state.s
 
 void set_cursor(uint8_t row, uint8_t column) { platform::set_cursor_position(row, column); }
 
+void set_status_cursor(uint8_t column) { set_cursor(status_row, column); }
+
 void hide_cursor() { platform::set_cursor_shape(hidden_cursor_start, 0); }
 
 void restore_cursor_shape() { platform::set_cursor_shape(state.cursor_start, state.cursor_end); }

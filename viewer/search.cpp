@@ -20,16 +20,18 @@ constexpr uint16_t tab_extra_columns = 7;    // a TAB shows as eight cells inste
 
 uint8_t folded(uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte | case_bit : byte; }
 
-// The leftmost offset in the line at which the whole pattern matches, both
-// sides folded, or -1. The pattern never runs past the end of the line, and
-// an empty pattern matches nothing.
+// The leftmost offset in the line at which the whole pattern matches, the
+// line's bytes folded, or -1. The pattern is folded already: lowercase_pattern
+// runs on every typed one, and the markers 00h and FFh have no case. The
+// pattern never runs past the end of the line, and an empty pattern matches
+// nothing.
 int match_offset(LineText line) {
     int pattern_length = state.find_field.typed_length;
     const uint8_t* pattern = state.find_field.chars;
     if (pattern_length == 0) return -1;
     for (int offset = 0; offset + pattern_length <= line.length; ++offset) {
         int i = 0;
-        while (i < pattern_length && folded(line.text[offset + i]) == folded(pattern[i])) ++i;
+        while (i < pattern_length && folded(line.text[offset + i]) == pattern[i]) ++i;
         if (i == pattern_length) return offset;
     }
     return -1;

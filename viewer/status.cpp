@@ -17,20 +17,20 @@ const char* status_text_of_mode() {
 }  // namespace
 
 void draw_status_text(const char* text) {
-    set_cursor(status_row, 0);
+    set_status_cursor(0);
     state.status_column = 0;
     for (;;) {
         platform::write_char_and_attribute(static_cast<uint8_t>(text[state.status_column]),
                                            state.display.status_attr);
         ++state.status_column;
         if (state.status_column == status_cells) return;
-        set_cursor(status_row, state.status_column);
+        set_status_cursor(state.status_column);
     }
 }
 
 void draw_status_line() {
     draw_status_text(status_text_of_mode());
-    set_cursor(status_row, parked_cursor_column);
+    set_status_cursor(parked_cursor_column);
 }
 
 void draw_initial_status() { draw_status_text(status_text_of_mode()); }

@@ -90,6 +90,8 @@ void wait_retrace();
 void clear_video_memory();
 void clear_whole_screen();
 void set_cursor(uint8_t row, uint8_t column);
+// The cursor to a column of the status row.
+void set_status_cursor(uint8_t column);
 void hide_cursor();
 void restore_cursor_shape();
 void write_stdout(const void* bytes, uint16_t count);

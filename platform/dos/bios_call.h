@@ -4,7 +4,9 @@
 // Video BIOSes and mouse drivers are not all careful with registers: some
 // scroll routines lose BP or DS, and a driver may use SI and DI freely. So
 // every such call names all general registers as changed, keeps BP and DS
-// itself, and says that memory may have changed too. DOS keeps to its own
+// itself, and says that memory may have changed too. A call whose answer is
+// not needed keeps all eight registers and DS on the stack instead (36
+// bytes), so that the compiled code around it loses none of its values. DOS keeps to its own
 // contract and is called more narrowly (dos.cpp).
 #pragma once
 
@@ -31,6 +33,21 @@ inline Registers bios_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16
         : "i"(Vector)
         : "esi", "edi", "memory", "cc");
     return Registers{ax, bx, cx, dx};
+}
+
+// The same call where only the service's effect counts: every register comes
+// back as it was.
+template <uint8_t Vector>
+inline void bios_service(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    asm volatile(
+        "pushal\n\t"
+        "pushw %%ds\n\t"
+        "int %4\n\t"
+        "popw %%ds\n\t"
+        "popal"
+        :
+        : "a"(ax), "b"(bx), "c"(cx), "d"(dx), "i"(Vector)
+        : "memory", "cc");
 }
 
 constexpr uint16_t high(uint8_t value) { return static_cast<uint16_t>(value << 8); }

@@ -1,8 +1,11 @@
 // DOS services (INT 21h), the program segment prefix and the image itself.
+#include "bios_call.h"
 #include "image_limits.h"
 #include "platform.h"
 
 namespace platform {
+
+using dos_platform::high;
 
 namespace {
 
@@ -28,9 +31,16 @@ struct DosResult {
     bool failed;  // carry set
 };
 
-// DOS changes AX and the flags and keeps every other register.
-inline DosResult dos_call(uint8_t function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    uint16_t ax = static_cast<uint16_t>(function << 8 | al);
+// DOS changes AX and the flags and keeps every other register. A call loads
+// only the registers that its function reads: AX alone, or AX with BX, CX
+// and DX.
+inline DosResult dos_call(uint16_t ax) {
+    bool carry;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : : "memory");
+    return DosResult{ax, carry};
+}
+
+inline DosResult dos_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     bool carry;
     asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "b"(bx), "c"(cx), "d"(dx) : "memory");
     return DosResult{ax, carry};
@@ -43,28 +53,28 @@ inline uint16_t offset_of(const void* pointer) {
 
 }  // namespace
 
-void character_output(uint8_t character) { dos_call(character_output_function, 0, 0, 0, character); }
+void character_output(uint8_t character) { dos_call(high(character_output_function), 0, 0, character); }
 
-bool key_waiting() { return static_cast<uint8_t>(dos_call(input_status_function).ax) == key_is_waiting; }
+bool key_waiting() { return static_cast<uint8_t>(dos_call(high(input_status_function)).ax) == key_is_waiting; }
 
-uint8_t raw_key_input() { return static_cast<uint8_t>(dos_call(raw_input_function).ax); }
+uint8_t raw_key_input() { return static_cast<uint8_t>(dos_call(high(raw_input_function)).ax); }
 
-uint8_t key_input() { return static_cast<uint8_t>(dos_call(input_function).ax); }
+uint8_t key_input() { return static_cast<uint8_t>(dos_call(high(input_function)).ax); }
 
 CreateResult create_file(const char* name) {
-    DosResult result = dos_call(create_function, 0, 0, normal_attributes, offset_of(name));
+    DosResult result = dos_call(high(create_function), 0, normal_attributes, offset_of(name));
     return CreateResult{result.ax, result.failed};
 }
 
-void close_file(uint16_t handle) { dos_call(close_function, 0, handle); }
+void close_file(uint16_t handle) { dos_call(high(close_function), handle, 0, 0); }
 
 WriteResult write_handle(uint16_t handle, const void* bytes, uint16_t count) {
-    DosResult result = dos_call(write_function, 0, handle, count, offset_of(bytes));
+    DosResult result = dos_call(high(write_function), handle, count, offset_of(bytes));
     return WriteResult{result.failed ? static_cast<uint16_t>(0) : result.ax, result.failed};
 }
 
 void end_program(uint8_t exit_code) {
-    dos_call(terminate_function, exit_code);
+    dos_call(static_cast<uint16_t>(high(terminate_function) | exit_code));
     __builtin_unreachable();
 }
 

@@ -5,6 +5,7 @@
 namespace platform {
 
 using dos_platform::bios_call;
+using dos_platform::bios_service;
 using dos_platform::high;
 using dos_platform::high_of;
 using dos_platform::low_of;
@@ -54,11 +55,11 @@ void store_attribute(uint16_t segment, uint16_t offset, uint8_t attribute) {
 }
 
 void set_cursor_shape(uint8_t start_line, uint8_t end_line) {
-    bios_call<video_interrupt>(high(set_cursor_type), 0, pair(start_line, end_line));
+    bios_service<video_interrupt>(high(set_cursor_type), 0, pair(start_line, end_line));
 }
 
 void set_cursor_position(uint8_t row, uint8_t column) {
-    bios_call<video_interrupt>(high(set_cursor_place), high(display_page_0), 0, pair(row, column));
+    bios_service<video_interrupt>(high(set_cursor_place), high(display_page_0), 0, pair(row, column));
 }
 
 CursorState read_cursor() {
@@ -68,20 +69,20 @@ CursorState read_cursor() {
 
 void clear_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attribute) {
     // AL 0: the whole window is blanked rather than scrolled.
-    bios_call<video_interrupt>(high(scroll_window_up), high(attribute), pair(top, left), pair(bottom, right));
+    bios_service<video_interrupt>(high(scroll_window_up), high(attribute), pair(top, left), pair(bottom, right));
 }
 
 void write_char_and_attribute(uint8_t character, uint8_t attribute) {
-    bios_call<video_interrupt>(pair(write_character_attribute, character), pair(display_page_0, attribute),
-                               one_character);
+    bios_service<video_interrupt>(pair(write_character_attribute, character), pair(display_page_0, attribute),
+                                  one_character);
 }
 
 void write_char(uint8_t character) {
-    bios_call<video_interrupt>(pair(write_character_only, character), high(display_page_0), one_character);
+    bios_service<video_interrupt>(pair(write_character_only, character), high(display_page_0), one_character);
 }
 
 void set_border_colour(uint8_t colour) {
-    bios_call<video_interrupt>(high(set_palette), pair(border_palette, colour));
+    bios_service<video_interrupt>(high(set_palette), pair(border_palette, colour));
 }
 
 EgaReply ega_information() {
