@@ -16,10 +16,10 @@ namespace dos_image {
 constexpr uint32_t image_origin = 0x0100;
 constexpr uint32_t stack_top = 0xFFFE;
 
-// The room kept for the stack. The viewer itself went at most 98 bytes deep
-// over every shared scenario and benchmark run of the real binary in the
-// emulator; 256 leaves room for the viewer to grow, and the emulator runner
-// fails any run that goes deeper. Interrupts use the caller's stack on top of
+// The room kept for the stack. The viewer itself goes about 110 bytes deep
+// in the benchmark runs of the real binary in the emulator; 256 leaves room
+// for the viewer to grow, and the emulator runner fails any run that goes
+// deeper. Interrupts use the caller's stack on top of
 // that: the CPU pushes six bytes, a video BIOS or a mouse driver may push a
 // few hundred more, and a timer or keyboard interrupt, with whatever
 // resident program hooks it, can arrive in the middle of either.

@@ -77,7 +77,16 @@ while [ -z "$window" ]; do
     window=$(xdotool search --pid "$dosbox_pid" 2>/dev/null | head -n 1)
     [ -n "$window" ] || window=$(xdotool search --name DOSBox 2>/dev/null | head -n 1)
 done
-sleep 4
+# DOSBox names the running program in its title: wait for it, so that no key
+# reaches the DOS prompt instead, however slow the machine is today.
+name=$(basename "$program" | sed 's/\.[^.]*$//' | tr '[:lower:]' '[:upper:]')
+tries=0
+until xdotool getwindowname "$window" 2>/dev/null | grep -q "Program: *$name\$"; do
+    tries=$((tries + 1))
+    [ $tries -le 300 ] || { echo "DOSBox did not start $program" >&2; exit 1; }
+    sleep 0.2
+done
+sleep 2
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 
 for key in "$@"; do
