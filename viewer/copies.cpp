@@ -16,9 +16,6 @@ constexpr uint8_t printer_prompt_column = 29;
 constexpr uint8_t case_bit = 0x20;
 constexpr KeyCode no_key = 0x0000;
 
-// "Y" or "y" in the low byte confirms, whatever the high byte.
-bool confirms(KeyCode answer) { return (low_byte(answer) | case_bit) == 'y'; }
-
 // The message stays behind the prompt; the screen is left as it is.
 [[noreturn]] void write_error_ending() {
     write_stdout(state.write_error_text, sizeof state.write_error_text);

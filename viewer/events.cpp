@@ -15,8 +15,6 @@ constexpr uint16_t left_button_down = 0x01;  // bit 0 of the button state
 // Motion of at most this many units between two reads of the counters is
 // dropped, so a resting hand does not scroll the page.
 constexpr int16_t motion_threshold = 10;
-// The navigation targets count in pages of this many lines.
-constexpr int page_length = 24;
 // A failed F2 or F3 search can hand back this value; it stands for line 0.
 constexpr uint16_t no_line = 0xFFFF;
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int page_length = 24;
 constexpr uint8_t prompt_column = 44;       // " Page:" covers the end of "#:Page"
 constexpr uint8_t first_digit_column = 51;  // the second blank after the colon
 constexpr uint8_t digit_value_mask = 0x0F;

@@ -28,11 +28,7 @@ uint8_t toggle(uint8_t current, uint8_t marker_attribute) {
 void clear_text_area() {
     if (state.direct_video == 1) {
         if (state.no_retrace_wait == 0) wait_retrace();
-        uint16_t segment = state.screen_segment;
-        uint8_t attribute = state.display.normal_attr;
-        for (uint16_t cell = 0; cell < text_area_cells; ++cell) {
-            platform::store_cell(segment, static_cast<uint16_t>(cell * 2), 0x00, attribute);
-        }
+        fill_cells(text_area_cells, 0x00, state.display.normal_attr);
     } else {
         platform::clear_window(0, 0, status_row - 1, 79, state.screen_attr);
     }

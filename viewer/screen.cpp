@@ -44,13 +44,17 @@ void wait_retrace() {
 
 void clear_video_memory() {
     wait_retrace();
-    uint16_t segment = state.screen_segment;
     uint8_t attribute = state.screen_attr;
-    for (uint16_t cell = 0; cell < video_memory_cells; ++cell) {
-        platform::store_cell(segment, static_cast<uint16_t>(cell * 2), ' ', attribute);
-    }
+    fill_cells(video_memory_cells, ' ', attribute);
     platform::set_border_colour(attribute >> 4);
     platform::write_mode_control(mode_80x25_text_on);
+}
+
+void fill_cells(uint16_t cells, uint8_t character, uint8_t attribute) {
+    uint16_t segment = state.screen_segment;
+    for (uint16_t cell = 0; cell < cells; ++cell) {
+        platform::store_cell(segment, static_cast<uint16_t>(cell * 2), character, attribute);
+    }
 }
 
 void clear_whole_screen() { platform::clear_window(0, 0, status_row, 79, state.screen_attr); }

@@ -44,8 +44,7 @@ void print_raw_document() {
 [[noreturn]] void hard_copy() {
     write_stdout(state.printer_prompt, sizeof state.printer_prompt);
     restore_cursor_shape();
-    uint8_t answer = low_byte(wait_event());
-    if (answer == 'y' || answer == 'Y') print_raw_document();
+    if (confirms(wait_event())) print_raw_document();
     exit_viewer();
 }
 

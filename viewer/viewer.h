@@ -37,6 +37,9 @@ constexpr uint8_t page_down = 0x51;
 constexpr uint8_t low_byte(KeyCode key) { return static_cast<uint8_t>(key); }
 constexpr uint8_t high_byte(KeyCode key) { return static_cast<uint8_t>(key >> 8); }
 
+// "Y" or "y" in the low byte answers a prompt with yes, whatever the high byte.
+constexpr bool confirms(KeyCode answer) { return (low_byte(answer) | 0x20) == 'y'; }
+
 // DOS handles.
 constexpr uint16_t standard_output = 1;
 constexpr uint16_t standard_printer = 4;
@@ -47,6 +50,9 @@ constexpr uint16_t monochrome_segment = 0xB000;
 constexpr uint8_t grey_on_black = 0x07;
 constexpr uint8_t status_row = 24;
 constexpr uint16_t bytes_per_row = 160;
+
+// The navigation targets and the page numbers count in pages of this many lines.
+constexpr int page_length = 24;
 
 // ---- document.cpp: the embedded document and its lines --------------------
 
@@ -88,6 +94,8 @@ void detect_video_segment();
 EgaPresence has_ega();
 void wait_retrace();
 void clear_video_memory();
+// Stores `cells` cells of the character and attribute from the screen's start.
+void fill_cells(uint16_t cells, uint8_t character, uint8_t attribute);
 void clear_whole_screen();
 void set_cursor(uint8_t row, uint8_t column);
 // The cursor to a column of the status row.

@@ -6,8 +6,8 @@
 // every such call names all general registers as changed, keeps BP and DS
 // itself, and says that memory may have changed too. A call whose answer is
 // not needed keeps all eight registers and DS on the stack instead (36
-// bytes), so that the compiled code around it loses none of its values. DOS keeps to its own
-// contract and is called more narrowly (dos.cpp).
+// bytes), so that the compiled code around it loses none of its values. DOS
+// keeps to its own contract and is called more narrowly (dos.cpp).
 #pragma once
 
 #include <stdint.h>

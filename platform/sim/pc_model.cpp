@@ -386,12 +386,9 @@ uint8_t PcModel::raw_key_input() {
     return byte;
 }
 
-uint8_t PcModel::key_input() {
-    if (!count_call()) return 0x1B;
-    uint8_t byte;
-    fetch_key_byte(byte);
-    return byte;
-}
+// Function 08h differs from 07h only by its Ctrl-Break check, which the
+// model does not raise.
+uint8_t PcModel::key_input() { return raw_key_input(); }
 
 // ---- Mouse driver ---------------------------------------------------------------------------------
 

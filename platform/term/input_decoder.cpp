@@ -232,7 +232,7 @@ void KeyDecoder::ss3(uint8_t byte, std::deque<InputEvent>& events) {
         push_extended(events, static_cast<uint8_t>(key));
     } else if (byte == 'M') {
         push_key(events, 0x0D);  // Enter on the keypad
-    } else if (byte < 0x20 || byte == esc) {
+    } else if (byte < 0x20) {
         ground(byte, events);
     }
 }

@@ -196,21 +196,13 @@ std::string screen_as_text(const ScreenImage& image) {
 
 // ---- Input -----------------------------------------------------------------------------
 
-[[noreturn]] void terminal_gone() {
-    restore_terminal();
-    signal(SIGHUP, SIG_DFL);
-    raise(SIGHUP);
-    _exit(1);
-}
+[[noreturn]] void terminal_gone() { end_by_signal(SIGHUP); }
 
 // Ctrl-C as DOS's break: the program ends at once. DOS leaves its screen as
 // it stands; a terminal must not be left raw, so it is restored first.
 [[noreturn]] void break_program() {
     write_pending();
-    restore_terminal();
-    signal(SIGINT, SIG_DFL);
-    raise(SIGINT);
-    _exit(130);
+    end_by_signal(SIGINT);
 }
 
 // Reads what the terminal has, waiting up to `timeout_ms`; an escape
@@ -251,8 +243,10 @@ void take_mouse_reports(bool stop_at_motion) {
 }
 
 uint8_t next_key(bool break_check) {
-    flush();
     for (;;) {
+        // Again after every wake: a resize or a return from suspension
+        // ends the wait without a key and wants its repaint now.
+        flush();
         take_mouse_reports(false);
         if (key_at_front()) break;
         read_input(-1);

@@ -98,19 +98,12 @@ void restore_everything() {
     }
 }
 
+// For the crash signals the handler was reset on entry. A signal that
+// another process sent comes again at once; a real fault happens again when
+// the handler returns. Either way the default action follows.
 void on_ending_signal(int signal_number) {
     write_all(cancel_sequence);
     restore_everything();
-    signal(signal_number, SIG_DFL);
-    raise(signal_number);
-}
-
-void on_crash_signal(int signal_number) {
-    write_all(cancel_sequence);
-    restore_everything();
-    // The handler was reset on entry. A signal that another process sent
-    // comes again at once; a real fault happens again when the handler
-    // returns. Either way the default action follows.
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
@@ -211,7 +204,7 @@ bool terminal_erases_in_colour() {
 void enter_raw_mode() {
     if (!modes_saved) return;
     for (int signal_number : ending_signals) install(signal_number, on_ending_signal, 0);
-    for (int signal_number : crash_signals) install(signal_number, on_crash_signal, SA_RESETHAND);
+    for (int signal_number : crash_signals) install(signal_number, on_ending_signal, SA_RESETHAND);
     install(SIGTSTP, on_stop, SA_RESTART);
     install(SIGCONT, on_continue, SA_RESTART);
     install(SIGWINCH, on_resize, SA_RESTART);
@@ -243,6 +236,13 @@ void set_mouse_reporting(bool on) {
 }
 
 void restore_terminal() { restore_everything(); }
+
+void end_by_signal(int signal_number) {
+    restore_everything();
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+    _exit(128 + signal_number);
+}
 
 void write_terminal(const char* bytes, size_t count) { write_all(bytes, count); }
 

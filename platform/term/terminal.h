@@ -27,7 +27,8 @@ bool terminal_erases_in_colour();
 bool standard_output_is_terminal();
 
 // Raw mode and the handlers that restore the terminal on SIGINT, SIGTERM,
-// SIGHUP, SIGTSTP and the crash signals, and set it up again on SIGCONT.
+// SIGHUP, SIGQUIT, SIGTSTP and the crash signals, and set it up again on
+// SIGCONT.
 void enter_raw_mode();
 
 // The alternate screen, with the cursor hidden until the first frame.
@@ -40,6 +41,10 @@ void set_mouse_reporting(bool on);
 // Everything back as it was found: mouse reporting off, cursor shown,
 // the main screen, cooked mode. Safe to call more than once.
 void restore_terminal();
+
+// Restores the terminal and ends the process by the signal's default
+// action, so that the shell sees the signal as the cause.
+[[noreturn]] void end_by_signal(int signal_number);
 
 // Writes all the bytes to the terminal.
 void write_terminal(const char* bytes, size_t count);

@@ -25,7 +25,7 @@ const PlannedDay& plan_of(int day) { return documents::reading_plan().at(day - 1
 Document committed_document(int day) {
     std::string stored =
         documents_test::read_file(std::filesystem::path(ELM_DOCUMENTS_DIR) /
-                                  documents_test::document_file_name(day));
+                                  documents::document_file_name(day));
     std::optional<Document> lines = documents::decode_document(stored);
     return lines ? *lines : Document{};
 }
@@ -56,7 +56,7 @@ protected:
         day_ = GetParam();
         lines_ = committed_document(day_);
         ASSERT_FALSE(lines_.empty())
-            << documents_test::document_file_name(day_) << " is missing or its last line is cut";
+            << documents::document_file_name(day_) << " is missing or its last line is cut";
     }
 
     int day_ = 0;

@@ -1,19 +1,12 @@
 // Reading the committed documents for the tests.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace documents_test {
-
-inline std::string document_file_name(int day) {
-    char name[16];
-    std::snprintf(name, sizeof name, "ELM%02d.DOC", day);
-    return name;
-}
 
 // The whole file, or an empty string when it cannot be read.
 inline std::string read_file(const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "committed_files.h"
+#include "reading_plan.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(Regenerate, WritesTheCommittedDocumentsByteForByte) {
     }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     for (int day = 1; day <= 30; ++day) {
-        std::string name = documents_test::document_file_name(day);
+        std::string name = documents::document_file_name(day);
         std::string written = documents_test::read_file(directory / name);
         std::string committed =
             documents_test::read_file(std::filesystem::path(ELM_DOCUMENTS_DIR) / name);

@@ -29,14 +29,19 @@ inline unsigned word_at(const std::string& bytes, std::size_t at) {
     return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
 }
 
-// The disk copy of a document: every stored line with each TAB as eight
-// blanks, ended by CR LF.
+// A stored line's text with each TAB as eight blanks.
+inline std::string expanded(const std::string& line) {
+    std::string out;
+    for (char c : line) out += c == '\t' ? std::string(8, ' ') : std::string(1, c);
+    return out;
+}
+
+// The disk copy of a document: every stored line expanded, ended by CR LF.
 inline std::string expected_text_copy(const std::string& document) {
     std::string text;
     for (std::size_t at = 0; at < document.size();) {
         std::size_t length = static_cast<unsigned char>(document[at]);
-        for (char c : document.substr(at + 1, length)) text += c == '\t' ? std::string(8, ' ') : std::string(1, c);
-        text += "\r\n";
+        text += expanded(document.substr(at + 1, length)) + "\r\n";
         at += 1 + length;
     }
     return text;

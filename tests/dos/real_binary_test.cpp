@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string expanded(const std::string& line) {
-    std::string out;
-    for (char c : line) out += c == '\t' ? std::string(8, ' ') : std::string(1, c);
-    return out;
-}
-
 std::string first_line(const std::string& document) {
     return document.substr(1, static_cast<unsigned char>(document[0]));
 }
@@ -36,7 +30,7 @@ TEST(RealBinary, EveryDeliverableShowsItsDateLineAndLeavesOnEsc) {
         elmtest::EmulatorRun shown = run_deliverable(day, {});
         ASSERT_EQ(shown.fault, "");
         EXPECT_EQ(shown.result.outcome, sim::Outcome::out_of_input);
-        const std::string date = expanded(first_line(dos_test::read_file(dos_test::document_path(day))));
+        const std::string date = dos_test::expanded(first_line(dos_test::read_file(dos_test::document_path(day))));
         EXPECT_EQ(shown.result.row_text(0).substr(0, date.size()), date);
 
         elmtest::EmulatorRun left = run_deliverable(day, {elmtest::escape()});

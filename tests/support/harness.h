@@ -163,6 +163,30 @@ sim::InputBatch escape();
 sim::InputBatch mouse_press(uint8_t button, uint16_t count = 1, bool held = false);
 sim::InputBatch mouse_motion(int16_t mickeys);  // positive downward
 
+// Input as tests write it: whole sequences of batches, joined with + and
+// repeated with times(). The fixtures bring these in with
+// `using namespace elmtest::script`.
+namespace script {
+
+using Input = std::vector<sim::InputBatch>;
+
+inline Input operator+(Input a, const Input& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+inline Input times(int count, const Input& input) {
+    Input all;
+    for (int i = 0; i < count; ++i) all = all + input;
+    return all;
+}
+
+inline Input key(uint8_t character) { return {elmtest::key(character)}; }
+inline Input typed(const std::string& characters) { return {elmtest::text(characters)}; }
+inline Input extended(uint8_t scan_code) { return {elmtest::extended(scan_code)}; }
+
+}  // namespace script
+
 // ---- Runners and the shared scenario table ------------------------------------
 
 struct Runner {

@@ -118,8 +118,14 @@ protected:
 
     void start_reading(const std::string& arguments = "") {
         save_modes("before");
-        pane_->type(program + arguments);
+        std::string command = program + arguments;
+        pane_->type(command);
         pane_->keys({"Enter"});
+        // Until the shell has echoed the line, the prompt it stands on could
+        // pass for the one that follows the reading.
+        ASSERT_TRUE(TmuxPane::wait_until([&] {
+            return pane_->alternate_screen() || joined(pane_->capture_joined()).find("$ " + command) != std::string::npos;
+        })) << joined(pane_->capture());
     }
 
     std::string last_line() {
@@ -139,14 +145,18 @@ protected:
         bool same = TmuxPane::wait_until([&] { return first_rows(pane_->capture()) == expected; });
         ASSERT_TRUE(same) << what << "\nterminal:\n" << joined(first_rows(pane_->capture())) << "model:\n"
                           << joined(expected);
+        // The cursor's move may reach the terminal after the last cell.
         sim::Cursor cursor = model.cursor();
         bool visible = (cursor.start_line & 0x20) == 0;
-        ASSERT_TRUE(TmuxPane::wait_until([&] { return pane_->cursor().visible == visible; })) << what;
-        if (visible) {
-            term_test::PaneCursor shown = pane_->cursor();
-            EXPECT_EQ(shown.row, cursor.row) << what;
-            EXPECT_EQ(shown.column, cursor.column) << what;
-        }
+        term_test::PaneCursor shown{};
+        bool same_cursor = TmuxPane::wait_until([&] {
+            shown = pane_->cursor();
+            return shown.visible == visible && (!visible || (shown.row == cursor.row && shown.column == cursor.column));
+        });
+        ASSERT_TRUE(same_cursor) << what << ": the terminal's cursor " << (shown.visible ? "shown" : "hidden")
+                                 << " at row " << shown.row << ", column " << shown.column << "; the model's "
+                                 << (visible ? "shown" : "hidden") << " at row " << int{cursor.row} << ", column "
+                                 << int{cursor.column};
     }
 
     // The reading's process: the one child of the pane's shell.
@@ -260,23 +270,38 @@ TEST_F(Terminal, SignalsRestoreTheTerminal) {
 }
 
 TEST_F(Terminal, SuspendAndResumeRepaints) {
-    TmuxPane& pane = open_pane();
-    start_reading();
-    std::vector<sim::InputBatch> input = {extended(0x51)};
-    pane.keys({"NPage"});
-    expect_model_screen(input, "PgDn");
-    pid_t pid = reading_pid();
-    ASSERT_GT(pid, 0);
-    kill(pid, SIGTSTP);
-    ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("Stopped"); })) << joined(pane.capture());
-    pane.type("stty -g > stopped; cmp -s before stopped && echo stopped=same");
-    pane.keys({"Enter"});
-    EXPECT_TRUE(TmuxPane::wait_until([&] { return screen_holds("stopped=same"); })) << joined(pane.capture());
-    pane.type("fg");
-    pane.keys({"Enter"});
-    expect_model_screen(input, "after fg");
-    pane.keys({"Escape"});
-    expect_shell_back(0);
+    // On a page, and at a typed prompt, which waits for its keys in a loop
+    // of its own.
+    struct Case {
+        const char* where;
+        std::vector<std::string> keys;
+        std::vector<sim::InputBatch> input;
+        std::vector<std::string> keys_to_end;
+    };
+    const std::vector<Case> cases = {
+        {"a page", {"NPage"}, {extended(0x51)}, {"Escape"}},
+        {"the page prompt", {"NPage", "3"}, {extended(0x51), key('3')}, {"Escape", "Escape"}},
+    };
+    for (const Case& where : cases) {
+        SCOPED_TRACE(where.where);
+        TmuxPane& pane = open_pane();
+        start_reading();
+        pane.keys(where.keys);
+        expect_model_screen(where.input, "before the stop");
+        pid_t pid = reading_pid();
+        ASSERT_GT(pid, 0);
+        kill(pid, SIGTSTP);
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("Stopped"); })) << joined(pane.capture());
+        pane.type("stty -g > stopped; cmp -s before stopped && echo stopped=same");
+        pane.keys({"Enter"});
+        EXPECT_TRUE(TmuxPane::wait_until([&] { return screen_holds("stopped=same"); })) << joined(pane.capture());
+        pane.type("fg");
+        pane.keys({"Enter"});
+        expect_model_screen(where.input, "after fg");
+        pane.keys(where.keys_to_end);
+        expect_shell_back(0);
+        pane_.reset();
+    }
 }
 
 TEST_F(Terminal, AResizeRepaintsTheScreen) {

@@ -117,6 +117,8 @@ PaneCursor TmuxPane::cursor() {
     return cursor;
 }
 
+bool TmuxPane::alternate_screen() { return tmux("display-message -p '#{alternate_on}'").rfind("1", 0) == 0; }
+
 void TmuxPane::log_output(const std::string& path) { tmux("pipe-pane -o " + quoted("cat >> " + quoted(path))); }
 
 bool TmuxPane::wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -41,6 +41,8 @@ public:
     // The same with rows that the terminal wrapped joined up again.
     std::vector<std::string> capture_joined();
     PaneCursor cursor();
+    // Whether the pane shows its alternate screen.
+    bool alternate_screen();
 
     // Everything the pane's programs write from now on, appended to `path`.
     void log_output(const std::string& path);

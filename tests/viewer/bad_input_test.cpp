@@ -13,6 +13,7 @@
 
 #include "harness.h"
 #include "screen_checks.h"
+#include "viewer.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ using elmtest::RunResult;
 using elmtest::Scenario;
 using sim::Adapter;
 using sim::Outcome;
-
-constexpr uint8_t page_down = 0x51;
-constexpr uint8_t page_up = 0x49;
-constexpr uint8_t end_key = 0x4F;
-constexpr uint8_t home = 0x47;
-constexpr uint8_t down = 0x50;
-constexpr uint8_t alt_f = 0x21;
 
 struct Fixture {
     const char* name;
@@ -78,8 +72,8 @@ const Mode modes[] = {
 
 // Paging over the whole claimed document and back, then Esc.
 std::vector<sim::InputBatch> tour() {
-    return {elmtest::extended(page_down), elmtest::extended(down),     elmtest::extended(end_key),
-            elmtest::extended(page_down), elmtest::extended(page_up),  elmtest::extended(home),
+    return {elmtest::extended(keys::page_down), elmtest::extended(keys::down),    elmtest::extended(keys::end),
+            elmtest::extended(keys::page_down), elmtest::extended(keys::page_up), elmtest::extended(keys::home),
             elmtest::escape()};
 }
 
@@ -89,7 +83,7 @@ testing::AssertionResult prefix_untouched(const RunResult& r) {
     const uint8_t* psp = r.pc->psp();
     if (psp[0] != 0xCD || psp[1] != 0x20) return testing::AssertionFailure() << "INT 20h at 0 overwritten";
     for (int i = 2; i < 0x80; ++i) {
-        if (psp[i] != 0) return testing::AssertionFailure() << "prefix byte " << std::hex << i << "h written";
+        if (psp[i] != 0) return testing::AssertionFailure() << "prefix byte " << elmtest::hex(i) << " written";
     }
     return testing::AssertionSuccess();
 }
@@ -155,7 +149,7 @@ class BadInputCopies : public testing::TestWithParam<Fixture> {};
 TEST_P(BadInputCopies, DiskCopyAndRawPrintoutStayInTheDocument) {
     elmtest::Setup setup;
     setup.document = GetParam().document;
-    setup.input = {elmtest::extended(alt_f), elmtest::key('y'), elmtest::escape()};
+    setup.input = {elmtest::extended(keys::alt_f), elmtest::key('y'), elmtest::escape()};
     RunResult disk = elmtest::run_on_host(setup);
     EXPECT_EQ(disk.outcome, Outcome::exited);
     ASSERT_TRUE(disk.file("ELM04.TXT").has_value());

@@ -275,8 +275,7 @@ std::vector<elmtest::Scenario> stream_scenarios() {
         {"alt_f_navigation_answer_keeps_position",
          [] {
              elmtest::Setup setup = setup_for(sixty_lines());
-             setup.input = page_down() + alt_f + page_down() + key('1') + key('1') +
-                           Input{elmtest::text("1\r")};
+             setup.input = page_down() + alt_f + page_down() + key('1') + key('1') + typed("1\r");
              return setup;
          },
          [](const elmtest::RunResult& r) { EXPECT_EQ(shown_top(r, sixty_lines()), 0); }},

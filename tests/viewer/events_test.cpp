@@ -19,12 +19,11 @@ namespace {
 using namespace nav;
 
 const std::vector<std::string>& document_of(int line_count) {
-    static const std::vector<std::string> lines_419 = numbered(419);
     static const std::vector<std::string> lines_49 = numbered(49);
     static const std::vector<std::string> lines_10 = numbered(10);
     static const std::vector<std::string> none;
     switch (line_count) {
-        case 419: return lines_419;
+        case 419: return lines_419();
         case 49: return lines_49;
         case 10: return lines_10;
         default: return none;

@@ -15,11 +15,6 @@ namespace {
 
 using namespace nav;
 
-const std::vector<std::string>& lines_419() {
-    static const std::vector<std::string> lines = numbered(419);
-    return lines;
-}
-
 // An extended key as the keyboard gives it: 00h, then the scan code.
 std::string extended_bytes(uint8_t scan_code) { return std::string(1, '\0') + static_cast<char>(scan_code); }
 

@@ -8,28 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "data_block_init.h"
 #include "harness.h"
+#include "screen_checks.h"
 #include "viewer.h"
 
 namespace nav {
 
-using Input = std::vector<sim::InputBatch>;
+using namespace elmtest::script;
+using elmtest::initial_block;
 
-inline Input operator+(Input a, const Input& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-inline Input times(int count, const Input& input) {
-    Input all;
-    for (int i = 0; i < count; ++i) all = all + input;
-    return all;
-}
-
-inline Input key(uint8_t character) { return {elmtest::key(character)}; }
-inline Input typed(const std::string& characters) { return {elmtest::text(characters)}; }
-inline Input extended(uint8_t scan_code) { return {elmtest::extended(scan_code)}; }
 inline Input left_press(bool held = false) { return {elmtest::mouse_press(0, 1, held)}; }
 inline Input right_press() { return {elmtest::mouse_press(1)}; }
 inline Input motion(int16_t mickeys) { return {elmtest::mouse_motion(mickeys)}; }
@@ -57,6 +44,12 @@ inline std::vector<std::string> numbered(int count) {
     return lines;
 }
 
+// The numbered document of 419 lines, the length of the reading of April 4.
+inline const std::vector<std::string>& lines_419() {
+    static const std::vector<std::string> lines = numbered(419);
+    return lines;
+}
+
 inline elmtest::Setup setup_for(const std::vector<std::string>& lines, const Input& input,
                                 const std::string& tail = "") {
     elmtest::Setup setup;
@@ -66,16 +59,11 @@ inline elmtest::Setup setup_for(const std::vector<std::string>& lines, const Inp
     return setup;
 }
 
-// A line as the cells of its row hold it: a TAB as eight blanks, the colour
-// markers taking no cell, and the rest of the row as cleared (00h where the
-// page is stored into video memory, blanks where it went through the BIOS).
+// A line as the cells of its row hold it, the rest of the row as cleared
+// (00h where the page is stored into video memory, blanks where it went
+// through the BIOS).
 inline std::string row_of(const std::string& line, char cleared) {
-    std::string cells;
-    for (char c : line) {
-        uint8_t byte = static_cast<uint8_t>(c);
-        if (byte == 0x09) cells += std::string(8, ' ');
-        else if (byte < 0xE0 || byte > 0xE2) cells += c;
-    }
+    std::string cells = elmtest::shown_cells(line);
     cells.resize(80, cleared);
     return cells;
 }
@@ -95,11 +83,6 @@ inline ::testing::AssertionResult page_is(const elmtest::RunResult& result,
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-inline const DataBlock& initial_block() {
-    static const DataBlock block = initial_data_block(0, 4);
-    return block;
 }
 
 // Row 24 holds `text` (79 characters) in the status attribute, and column 79

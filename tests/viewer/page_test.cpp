@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "screen_checks.h"
+#include "viewer.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr uint8_t normal = 0x1F;
 constexpr uint8_t green = 0x20;
 constexpr uint8_t magenta = 0x50;
 constexpr uint8_t grey = 0x07;
-constexpr uint8_t page_down = 0x51;
-constexpr uint8_t down = 0x50;
 const Cell cleared{0x00, normal};  // a text-area cell that no line drew
 
 std::string bytes(std::initializer_list<int> values) {
@@ -128,7 +127,7 @@ ELM_SCENARIOS(page_direct) {
     table.push_back(Scenario{"last_short_page",
                              [] {
                                  elmtest::Setup setup = page_of(elmtest::numbered_lines(30));
-                                 setup.input = {elmtest::extended(page_down)};
+                                 setup.input = {elmtest::extended(keys::page_down)};
                                  return setup;
                              },
                              [](const RunResult& r) {
@@ -146,7 +145,7 @@ ELM_SCENARIOS(page_direct) {
                                  std::vector<std::string> lines = elmtest::numbered_lines(30);
                                  lines[0] = bytes({0xE0, 'h', 'e', 'a', 'd'});
                                  elmtest::Setup setup = page_of(lines);
-                                 setup.input = {elmtest::extended(down)};
+                                 setup.input = {elmtest::extended(keys::down)};
                                  return setup;
                              },
                              [](const RunResult& r) {
@@ -248,7 +247,7 @@ ELM_SCENARIOS(page_stdout) {
     table.push_back(Scenario{"stdout_last_short_page",
                              [] {
                                  elmtest::Setup setup = through_stdout(elmtest::numbered_lines(30));
-                                 setup.input = {elmtest::extended(page_down)};
+                                 setup.input = {elmtest::extended(keys::page_down)};
                                  return setup;
                              },
                              [](const RunResult& r) {
@@ -297,12 +296,12 @@ TEST_P(PageNextLine, CountsEveryLineDrawn) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageNextLine,
     testing::Values(NextLineCase{"first_of_sixty", 60, "", {}, 0, 24},
-                    NextLineCase{"second_of_sixty", 60, "", {elmtest::extended(page_down)}, 24, 48},
-                    NextLineCase{"last_of_thirty", 30, "", {elmtest::extended(page_down)}, 24, 30},
+                    NextLineCase{"second_of_sixty", 60, "", {elmtest::extended(keys::page_down)}, 24, 48},
+                    NextLineCase{"last_of_thirty", 30, "", {elmtest::extended(keys::page_down)}, 24, 30},
                     NextLineCase{"exactly_one_page", 24, "", {}, 0, 24},
                     NextLineCase{"no_lines", 0, "", {}, 0, 0},
-                    NextLineCase{"stdout_second_of_sixty", 60, " /s", {elmtest::extended(page_down)}, 24, 48},
-                    NextLineCase{"stdout_last_of_thirty", 30, " /s", {elmtest::extended(page_down)}, 24, 30},
+                    NextLineCase{"stdout_second_of_sixty", 60, " /s", {elmtest::extended(keys::page_down)}, 24, 48},
+                    NextLineCase{"stdout_last_of_thirty", 30, " /s", {elmtest::extended(keys::page_down)}, 24, 30},
                     NextLineCase{"stdout_no_lines", 0, " /s", {}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

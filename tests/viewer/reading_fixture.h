@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "data_block_init.h"
 #include "harness.h"
+#include "screen_checks.h"
 
 namespace reading {
 
@@ -69,48 +69,24 @@ inline elmtest::Setup setup_for(const std::vector<std::string>& lines) {
 
 // ---- Input --------------------------------------------------------------------
 
-using Input = std::vector<sim::InputBatch>;
+using namespace elmtest::script;
 
-inline Input operator+(Input a, const Input& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-inline Input key(uint8_t character) { return {elmtest::key(character)}; }
-inline Input extended(uint8_t scan_code) { return {elmtest::extended(scan_code)}; }
-inline Input repeated(const Input& input, int times) {
-    Input all;
-    for (int i = 0; i < times; ++i) all = all + input;
-    return all;
-}
 // F, the pattern, Enter.
-inline Input find(const std::string& pattern) { return key('F') + Input{elmtest::text(pattern + "\r")}; }
+inline Input find(const std::string& pattern) { return key('F') + typed(pattern + "\r"); }
 inline Input repeat_find() { return key('R'); }
 inline Input f2() { return extended(0x3C); }
 inline Input f3() { return extended(0x3D); }
 inline Input page_down() { return extended(0x51); }
 inline Input down() { return extended(0x50); }
 // The page prompt: a digit opens it, then the number and Enter.
-inline Input go_to_page(int page) { return key('1') + Input{elmtest::text(std::to_string(page) + "\r")}; }
+inline Input go_to_page(int page) { return key('1') + typed(std::to_string(page) + "\r"); }
 
 // ---- The screen -------------------------------------------------------------------
-
-// A stored line as the page shows it: a TAB as eight blanks, colour markers
-// taking no cell.
-inline std::string shown(const std::string& line) {
-    std::string cells;
-    for (char c : line) {
-        uint8_t byte = static_cast<uint8_t>(c);
-        if (byte == 0x09) cells += std::string(8, ' ');
-        else if (byte < 0xE0 || byte > 0xE2) cells += c;
-    }
-    return cells;
-}
 
 // The row begins with the line's cells and holds nothing after them but the
 // cleared cells (00h stored directly, blanks from the BIOS clear).
 inline bool row_shows(const elmtest::RunResult& result, int row, const std::string& line) {
-    std::string cells = shown(line).substr(0, 80);
+    std::string cells = elmtest::shown_cells(line).substr(0, 80);
     std::string text = result.row_text(row);
     if (text.compare(0, cells.size(), cells) != 0) return false;
     return text.find_first_not_of(std::string(" \0", 2), cells.size()) == std::string::npos;
@@ -130,8 +106,7 @@ inline int shown_top(const elmtest::RunResult& result, const std::vector<std::st
 
 // Row 24 holds the normal status text, no prompt over it.
 inline bool status_row_whole(const elmtest::RunResult& result) {
-    static const DataBlock initial = initial_data_block(0, 4);
-    return result.row_text(24).substr(0, 79) == std::string(initial.normal_status_text, 79);
+    return result.row_text(24).substr(0, 79) == elmtest::normal_status();
 }
 
 using Cells = std::set<std::pair<int, int>>;

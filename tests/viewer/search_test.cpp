@@ -58,16 +58,16 @@ elmtest::Scenario scenario(const FindCase& c) {
 std::vector<FindCase> find_cases() {
     const std::vector<std::string> doc = april_4();
     const Input levite = find("Levite");
-    const Input at_200 = go_to_page(9) + repeated(down(), 8);
+    const Input at_200 = go_to_page(9) + times(8, down());
     std::vector<FindCase> cases = {
         // F2 from the first page: heading to heading, then round again
         // through the wrap-around pass. The mark 00h is byte 2 of a heading,
         // behind a TAB: screen column 9.
         {"f2_once", doc, f2(), 0, run_of(4, 9, 1), 0},
-        {"f2_twice", doc, repeated(f2(), 2), 120, run_of(0, 9, 1), 0},
-        {"f2_three_times", doc, repeated(f2(), 3), 264, run_of(21, 9, 1), 0},
-        {"f2_four_times", doc, repeated(f2(), 4), 360, run_of(8, 9, 1), 0},
-        {"f2_wraps_to_the_first_heading", doc, repeated(f2(), 5), 0, run_of(4, 9, 1), 0},
+        {"f2_twice", doc, times(2, f2()), 120, run_of(0, 9, 1), 0},
+        {"f2_three_times", doc, times(3, f2()), 264, run_of(21, 9, 1), 0},
+        {"f2_four_times", doc, times(4, f2()), 360, run_of(8, 9, 1), 0},
+        {"f2_wraps_to_the_first_heading", doc, times(5, f2()), 0, run_of(4, 9, 1), 0},
 
         {"find_levite", doc, levite, 0, run_of(7, 51, 6), 0},
         {"find_upper_case", doc, find("LEVITE"), 0, run_of(7, 51, 6), 0},
@@ -75,18 +75,18 @@ std::vector<FindCase> find_cases() {
         {"find_mixed_case", doc, find("THE lord"), 72, run_of(0, 26, 8), 0},
         {"find_then_repeat", doc, levite + repeat_find(), 120, run_of(13, 22, 6), 0},
         {"repeat_with_f8", doc, levite + extended(0x42), 120, run_of(13, 22, 6), 0},
-        {"find_with_f7", doc, extended(0x41) + Input{elmtest::text("Levite\r")}, 0, run_of(7, 51, 6), 0},
-        {"repeat_ends_the_circuit_with_the_bell", doc, levite + repeated(repeat_find(), 2), 120, {}, 1},
+        {"find_with_f7", doc, extended(0x41) + typed("Levite\r"), 0, run_of(7, 51, 6), 0},
+        {"repeat_ends_the_circuit_with_the_bell", doc, levite + times(2, repeat_find()), 120, {}, 1},
 
         // The origin, the top line of the page on screen, is not scanned.
-        {"find_skips_the_origin_line", doc, repeated(down(), 7) + levite, 120, run_of(13, 22, 6), 0},
-        {"wrap_pass_stops_before_the_origin", doc, repeated(down(), 7) + levite + repeat_find(), 120, {}, 1},
+        {"find_skips_the_origin_line", doc, times(7, down()) + levite, 120, run_of(13, 22, 6), 0},
+        {"wrap_pass_stops_before_the_origin", doc, times(7, down()) + levite + repeat_find(), 120, {}, 1},
 
         // From line 200: nothing below, the wrap-around pass finds line 7,
         // a repeat line 133, and the circuit ends at line 199.
         {"find_wraps_round", doc, at_200 + levite, 0, run_of(7, 51, 6), 0},
         {"repeat_after_the_wrap", doc, at_200 + levite + repeat_find(), 120, run_of(13, 22, 6), 0},
-        {"circuit_ends_before_the_origin", doc, at_200 + levite + repeated(repeat_find(), 2), 120, {}, 1},
+        {"circuit_ends_before_the_origin", doc, at_200 + levite + times(2, repeat_find()), 120, {}, 1},
 
         {"date_line_is_never_searched", doc, find("April"), 0, {}, 1},
         {"f3_finds_nothing", doc, f3(), 0, {}, 1},
@@ -99,7 +99,7 @@ std::vector<FindCase> find_cases() {
         {"find_escape_at_once", doc, key('f') + key(0x1B), 0, {}, 0},
         {"empty_find_hands_back_an_ordinary_key", doc, go_to_page(18) + key('F') + key('\r') + page_down(),
          395, {}, 0},
-        {"escape_after_three_characters", doc, key('F') + Input{elmtest::text("Lev\x1B")}, 0, run_of(7, 51, 3), 0},
+        {"escape_after_three_characters", doc, key('F') + typed("Lev\x1B"), 0, run_of(7, 51, 3), 0},
 
         {"highlight_is_status_colour_under_s", doc, levite, 0, run_of(7, 51, 6), 0, " /s"},
         {"highlight_on_monochrome", doc, levite, 0, run_of(7, 51, 6), 0, "", sim::Adapter::ega_monochrome,
@@ -110,7 +110,7 @@ std::vector<FindCase> find_cases() {
     // event of its own, which leaves the painted match alone.
     std::vector<std::string> twelve = with_lines(plain_lines(30), {{5, "abcdefghijklz"}, {9, "abcdefghijklm"}});
     cases.push_back({"twelfth_character_ends_the_prompt", twelve,
-                     key('F') + Input{elmtest::text("ABCDEFGHIJKL")} + key('m'), 0, run_of(5, 10, 12), 0});
+                     key('F') + typed("ABCDEFGHIJKL") + key('m'), 0, run_of(5, 10, 12), 0});
 
     std::vector<std::string> twice = with_lines(plain_lines(60), {{2, "a Levite and a Levite"}, {30, "the Levite"}});
     cases.push_back({"first_occurrence_of_a_line", twice, levite, 0, run_of(2, 12, 6), 0});
@@ -123,20 +123,20 @@ std::vector<FindCase> find_cases() {
     // Another event between clears wrap_end: the wrap-around pass that is
     // still pending then scans line 1 alone.
     std::vector<std::string> zz = with_lines(plain_lines(300), {{1, "zz"}, {5, "zz"}, {250, "zz"}});
-    cases.push_back({"repeat_goes_on_round_the_circuit", zz, at_200 + find("zz") + repeated(repeat_find(), 2), 0,
+    cases.push_back({"repeat_goes_on_round_the_circuit", zz, at_200 + find("zz") + times(2, repeat_find()), 0,
                      run_of(5, 10, 2), 0});
     cases.push_back({"repeat_after_another_event_wraps_to_line_1_only", zz,
-                     at_200 + find("zz") + extended(0x49) + repeated(repeat_find(), 2), 0, {}, 1});
+                     at_200 + find("zz") + extended(0x49) + times(2, repeat_find()), 0, {}, 1});
 
     // A match on the line before the origin: the next repeat scans the
     // origin line alone, since a pass always scans its first line.
     std::vector<std::string> zq = with_lines(plain_lines(40), {{10, "zq"}, {11, "zq"}});
-    cases.push_back({"wrap_finds_the_line_before_the_origin", zq, repeated(down(), 11) + find("zq"), 0,
+    cases.push_back({"wrap_finds_the_line_before_the_origin", zq, times(11, down()) + find("zq"), 0,
                      run_of(10, 10, 2), 0});
-    cases.push_back({"repeat_then_scans_the_origin_line", zq, repeated(down(), 11) + find("zq") + repeat_find(), 0,
+    cases.push_back({"repeat_then_scans_the_origin_line", zq, times(11, down()) + find("zq") + repeat_find(), 0,
                      run_of(11, 10, 2), 0});
     cases.push_back({"and_then_the_line_after_it_alone", zq,
-                     repeated(down(), 11) + find("zq") + repeated(repeat_find(), 2), 0, {}, 1});
+                     times(11, down()) + find("zq") + times(2, repeat_find()), 0, {}, 1});
 
     // A last page of one line: the first pass scans nothing, and the
     // wrap-around pass ends at the line before it.
@@ -223,7 +223,7 @@ TEST(ChapterJump, EachHeadingMatchesAtItsMarkByte) {
     const int expected_lines[] = {4, 120, 285, 368, 4};
     for (int presses = 1; presses <= 5; ++presses) {
         SCOPED_TRACE(presses);
-        elmtest::RunResult r = run_april_4(repeated(f2(), presses));
+        elmtest::RunResult r = run_april_4(times(presses, f2()));
         EXPECT_EQ(r.state->search_line, expected_lines[presses - 1]);
         EXPECT_EQ(r.state->match_row, expected_rows[presses - 1]);
         EXPECT_EQ(r.state->match_col, 2);
@@ -262,7 +262,7 @@ TEST(Find, PatternIsKeptFoldedAtFullLength) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->find_field.chars), r.state->find_field.typed_length),
               "the lord");
 
-    r = run_april_4(key('F') + Input{elmtest::text("ABCDEFGHIJKLMN")});
+    r = run_april_4(key('F') + typed("ABCDEFGHIJKLMN"));
     EXPECT_EQ(r.state->find_field.typed_length, 12);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->find_field.chars), 12), "abcdefghijkl");
 }
@@ -274,7 +274,7 @@ TEST(Find, WrapPassFromOrigin0StaysPendingUntilItRuns) {
     std::vector<std::string> lines = plain_lines(300);
     lines[250] = "\t  zz";
     elmtest::Setup setup = setup_for(lines);
-    setup.input = go_to_page(9) + repeated(down(), 8) + find("zz") + extended(0x47);
+    setup.input = go_to_page(9) + times(8, down()) + find("zz") + extended(0x47);
     elmtest::RunResult r = elmtest::run_on_host(setup);
     EXPECT_EQ(r.state->wrap_pending, 1);
 

@@ -14,11 +14,6 @@ namespace {
 
 using namespace nav;
 
-const std::vector<std::string>& lines_419() {
-    static const std::vector<std::string> lines = numbered(419);
-    return lines;
-}
-
 // The help text's 16 lines of 39 characters, as the window shows them.
 std::string help_line(int line) { return std::string(initial_block().help_text + line * 41, 39); }
 

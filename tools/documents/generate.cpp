@@ -13,7 +13,6 @@
 #include <swmodule.h>
 #include <versekey.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -72,12 +71,6 @@ std::vector<std::string> raw_entries(sword::SWModule& module,
     return entries;
 }
 
-std::string file_name(int day) {
-    char name[16];
-    std::snprintf(name, sizeof name, "ELM%02d.DOC", day);
-    return name;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,8 +98,10 @@ int main(int argc, char** argv) {
             auto faults = documents::check_document(day, lines);
             for (const documents::DocumentFault& fault : faults)
                 std::cerr << "elm_documents: " << documents::describe(fault) << "\n";
-            refused = refused || !faults.empty();
-            stored_documents.push_back(faults.empty() ? documents::encode_document(lines) : "");
+            if (faults.empty())
+                stored_documents.push_back(documents::encode_document(lines));
+            else
+                refused = true;
         }
     } catch (const documents::TextError& error) {
         std::cerr << "elm_documents: " << error.what() << "\n";
@@ -122,7 +117,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(directory, error);
     for (std::size_t index = 0; index < stored_documents.size(); ++index) {
         int day = documents::reading_plan()[index].day;
-        std::filesystem::path path = directory / file_name(day);
+        std::filesystem::path path = directory / documents::document_file_name(day);
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file << stored_documents[index];
         file.close();

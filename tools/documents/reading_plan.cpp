@@ -1,5 +1,7 @@
 #include "reading_plan.h"
 
+#include <cstdio>
+
 namespace documents {
 
 const std::vector<PlannedDay>& reading_plan() {
@@ -63,6 +65,12 @@ const std::vector<PlannedDay>& reading_plan() {
               {"Matthew", 17, 27}}},
     };
     return plan;
+}
+
+std::string document_file_name(int day) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ELM%02d.DOC", day);
+    return name;
 }
 
 }  // namespace documents

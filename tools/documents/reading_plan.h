@@ -4,6 +4,7 @@
 // verses is refused.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +23,8 @@ struct PlannedDay {
 
 // Days 1 to 30, in order.
 const std::vector<PlannedDay>& reading_plan();
+
+// The file that holds a day's stored document: "ELM04.DOC" for day 4.
+std::string document_file_name(int day);
 
 }  // namespace documents

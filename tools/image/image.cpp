@@ -1,10 +1,10 @@
 #include "image.h"
 
-#include "image_limits.h"
-
 namespace image {
 
 namespace {
+
+using dos_image::image_origin;
 
 constexpr std::uint32_t page_size = 512;
 constexpr std::uint32_t paragraph = 16;
@@ -12,8 +12,6 @@ constexpr std::uint32_t segment_paragraphs = 0x1000;  // 64 KB
 constexpr std::uint8_t tab = 0x09;
 constexpr std::uint8_t near_jump = 0xE9;
 constexpr std::string_view unnumbered_name = "ELM00.TXT";
-constexpr std::uint32_t stored_name_offset = 0x11F;
-constexpr std::uint32_t data_block_end = 0x5D1;
 
 void put16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value);

@@ -8,19 +8,24 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "data_block.h"
+#include "image_limits.h"
+
 namespace image {
 
 constexpr std::size_t header_size = 64;
 
-// Image offsets of what one deliverable changes in the viewer image.
-constexpr std::uint32_t image_origin = 0x100;
-constexpr std::uint32_t line_count_offset = 0x103;
-constexpr std::uint32_t day_digits_offset = 0x122;
+// Image offsets of the data block's fields that the builder reads or writes.
+constexpr std::uint32_t line_count_offset = data_block_origin + offsetof(DataBlock, line_count);
+constexpr std::uint32_t stored_name_offset = data_block_origin + offsetof(DataBlock, stored_name);
+constexpr std::uint32_t day_digits_offset = stored_name_offset + stored_name_day_offset;
+constexpr std::uint32_t data_block_end = data_block_origin + sizeof(DataBlock);
 
 // What the viewer handles in a stored line and a document.
 constexpr std::size_t max_line_bytes = 128;
