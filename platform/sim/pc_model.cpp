@@ -223,6 +223,11 @@ void PcModel::set_border_colour(uint8_t colour) {
 
 void PcModel::ega_information(uint8_t& bh, uint8_t& bl) {
     if (!count_call()) return;
+    if (config_.ega_answer) {
+        bh = config_.ega_answer->display_state;
+        bl = config_.ega_answer->memory_size;
+        return;
+    }
     switch (config_.adapter) {
     case Adapter::vga_colour:
         bh = 0;     // colour addressing
@@ -247,6 +252,9 @@ uint16_t PcModel::equipment_word() {
     case Adapter::ega_monochrome: word |= 0x30; break;
     case Adapter::cga:
     case Adapter::vga_colour: word |= 0x20; break;
+    }
+    if (config_.equipment_video_mode) {
+        word = static_cast<uint16_t>((word & ~0x30u) | (*config_.equipment_video_mode & 0x03u) << 4);
     }
     return word;
 }

@@ -79,6 +79,12 @@ struct WriteFaults {
     std::optional<uint32_t> capacity;  // bytes accepted in all; then short writes, no failure
 };
 
+// The two bytes of an EGA information reply: display state, memory size.
+struct EgaAnswer {
+    uint8_t display_state;
+    uint8_t memory_size;
+};
+
 struct CursorShape {
     uint8_t start_line;
     uint8_t end_line;
@@ -139,6 +145,13 @@ private:
 // Everything that differs from one run to the next, fixed before it starts.
 struct PcConfig {
     Adapter adapter = Adapter::vga_colour;
+    // Answers other than the adapter's usual ones, for the rarer replies that
+    // the viewer must read the same way: the EGA information reply (the bytes
+    // as sent, 00h and 10h, stand for no EGA service) and bits 4-5 of the
+    // equipment word (0 to 3). Video memory and the BIOS still follow
+    // `adapter`.
+    std::optional<EgaAnswer> ega_answer;
+    std::optional<uint8_t> equipment_video_mode;
     bool mouse_installed = false;
     // The cursor as the program finds it; no value: 06h/07h on colour,
     // 0Bh/0Ch on monochrome.

@@ -199,6 +199,8 @@ std::vector<elmtest::Scenario> stream_scenarios() {
              EXPECT_EQ(r.outcome, sim::Outcome::out_of_input);
              EXPECT_EQ(r.row_text(10), std::string(29, '\0') + printer_prompt + std::string(29, '\0'));
              expect_text_area_clear_but_row_10(r);
+             EXPECT_EQ(r.cursor().row, 10);
+             EXPECT_EQ(r.cursor().column, 51);
              EXPECT_TRUE(r.pc->cursor_hidden());
          }},
         {"alt_f_writes_the_expanded_lines",

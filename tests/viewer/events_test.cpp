@@ -319,6 +319,55 @@ INSTANTIATE_TEST_SUITE_P(
         EventOrderCase{"motion_waits_behind_a_press", {batch("", {left_held}, -11)}, {0x0048, 0x0048}}),
     [](const ::testing::TestParamInfo<EventOrderCase>& info) { return std::string(info.param.name); });
 
+// The page and find prompts read the keyboard alone, so a right press made
+// while one is open waits in the driver and ends the run at the next event
+// wait, with the cursor shape found at start-up although the prompt showed
+// the cursor. A key still waiting behind the prompt's input comes first.
+struct PromptPressCase {
+    const char* name;
+    Input input;
+};
+
+ELM_SCENARIOS(press_during_a_prompt) {
+    const PromptPressCase cases[] = {
+        {"right_press_during_the_page_prompt", key('1') + right_press() + typed("2\r")},
+        {"right_press_during_the_page_prompt_after_a_key", key('1') + right_press() + typed("2\rx")},
+        {"right_press_during_the_find_prompt", key('F') + right_press() + typed("Line 30 \r")},
+        {"right_press_during_an_empty_find_prompt", key('F') + right_press() + typed("\r")},
+    };
+    std::vector<elmtest::Scenario> table;
+    for (const PromptPressCase& c : cases) {
+        table.push_back({c.name,
+                         [c] {
+                             elmtest::Setup setup = setup_for(lines_419(), c.input);
+                             setup.mouse_installed = true;
+                             setup.cursor_shape = sim::CursorShape{0x05, 0x09};
+                             return setup;
+                         },
+                         [](const elmtest::RunResult& r) {
+                             EXPECT_TRUE(left_cleanly(r));
+                             EXPECT_EQ(r.pc->keys_left(), 0u);
+                             EXPECT_EQ(r.cursor().row, 24);
+                             EXPECT_EQ(r.cursor().column, 34);
+                             EXPECT_EQ(r.cursor().start_line, 0x05);
+                             EXPECT_EQ(r.cursor().end_line, 0x09);
+                         }});
+    }
+    return table;
+}
+
+// A left press counted beside the right one during the prompt is read first:
+// the page moves on before the run ends.
+TEST(PressDuringAPrompt, ALeftPressComesBeforeTheRightOne) {
+    Input input = key('1') + Input{batch("", {right, left_released})} + typed("2\r");
+    elmtest::Setup setup = setup_for(lines_419(), input);
+    setup.mouse_installed = true;
+    elmtest::RunResult r = elmtest::run_on_host(setup);
+    EXPECT_TRUE(left_cleanly(r));
+    ASSERT_TRUE(r.state.has_value());
+    EXPECT_EQ(r.state->top_line, 48);
+}
+
 TEST(DetectMouse, WithoutADriverTheMouseIsNeverAskedAgain) {
     elmtest::Setup setup;
     setup.mouse_installed = false;

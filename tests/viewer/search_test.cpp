@@ -200,6 +200,54 @@ ELM_SCENARIOS(find_and_chapter_jump) {
     return table;
 }
 
+// ---- The find prompt while it is open ---------------------------------------------
+
+// The prompt covers columns 34 to 53 of the status row and keeps the status
+// attribute there; the echo starts right after the colon, and the cursor
+// shows in the shape found at start-up.
+ELM_SCENARIOS(open_find_prompt) {
+    struct OpenCase {
+        std::string name;
+        Input input;
+        std::string echo;  // columns 40 on
+    };
+    const OpenCase cases[] = {
+        {"find_prompt_open_and_empty", key('F'), ""},
+        {"find_prompt_echoes_after_the_colon", key('f') + typed("Lev"), "Lev"},
+        {"f7_prompt_backspace_steps_back", extended(0x41) + typed("ab\b"), "a"},
+    };
+    std::vector<elmtest::Scenario> table;
+    for (const OpenCase& c : cases) {
+        table.push_back({c.name,
+                         [c] {
+                             elmtest::Setup setup = setup_for(april_4());
+                             setup.input = c.input;
+                             setup.cursor_shape = sim::CursorShape{0x06, 0x07};
+                             return setup;
+                         },
+                         [c](const elmtest::RunResult& r) {
+                             EXPECT_EQ(r.outcome, sim::Outcome::out_of_input);
+                             const std::string status = elmtest::normal_status();
+                             std::string prompt = " Find:" + c.echo;
+                             prompt += std::string(20 - prompt.size(), ' ');
+                             const std::string want = status.substr(0, 34) + prompt + status.substr(54);
+                             const uint8_t status_attr = elmtest::initial_block().display.status_attr;
+                             for (int column = 0; column < 79; ++column) {
+                                 EXPECT_EQ(r.cell(24, column).character, static_cast<uint8_t>(want[column]))
+                                     << "column " << column;
+                                 EXPECT_EQ(r.cell(24, column).attribute, status_attr) << "column " << column;
+                             }
+                             EXPECT_EQ(r.cursor().row, 24);
+                             EXPECT_EQ(r.cursor().column, 40 + static_cast<int>(c.echo.size()));
+                             EXPECT_FALSE(r.pc->cursor_hidden());
+                             EXPECT_EQ(r.cursor().start_line, 0x06);
+                             EXPECT_EQ(r.cursor().end_line, 0x07);
+                             EXPECT_EQ(shown_top(r, april_4()), 0);
+                         }});
+    }
+    return table;
+}
+
 namespace {
 
 // ---- What the searches leave in the state block (host only) -----------------

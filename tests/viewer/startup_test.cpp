@@ -3,11 +3,15 @@
 // apart, on the host.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "data_block_init.h"
 #include "harness.h"
 #include "screen_checks.h"
+#include "viewer.h"
 
 namespace {
 
@@ -211,6 +215,48 @@ TEST(Startup, TheMouseDriverIsResetFirstAndItsMotionDropped) {
     EXPECT_EQ(without.pc->mouse_calls(0x05), 0u);
     EXPECT_EQ(without.pc->mouse_calls(0x0B), 0u);
 }
+
+// Any change of either byte of the EGA reply is an answer, and any display
+// state but 0 means monochrome; without an answer only equipment bits 11b
+// mean monochrome.
+struct SegmentCase {
+    const char* name;
+    std::optional<sim::EgaAnswer> ega;  // no value: the bytes come back as sent
+    uint8_t equipment_video_mode;
+    uint16_t segment;
+};
+
+void PrintTo(const SegmentCase& c, std::ostream* out) { *out << c.name; }
+
+class VideoSegment : public testing::TestWithParam<SegmentCase> {};
+
+TEST_P(VideoSegment, FollowsTheEgaReplyElseTheEquipmentWord) {
+    const SegmentCase& c = GetParam();
+    sim::PcConfig config;
+    config.adapter = Adapter::cga;
+    config.ega_answer = c.ega.value_or(sim::EgaAnswer{0x00, 0x10});
+    config.equipment_video_mode = c.equipment_video_mode;
+    sim::PcModel pc(config);
+    sim::bind_seam(sim::SeamBinding{&pc, nullptr, nullptr, nullptr});
+    state = initial_data_block(30, 4);
+    detect_video_segment();
+    sim::unbind_seam();
+    EXPECT_EQ(state.screen_segment, c.segment);
+    EXPECT_EQ(pc.outcome(), Outcome::running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, VideoSegment,
+    testing::Values(SegmentCase{"ega_colour", sim::EgaAnswer{0, 3}, 3, colour},
+                    SegmentCase{"ega_monochrome", sim::EgaAnswer{1, 3}, 2, mono},
+                    SegmentCase{"ega_display_state_2", sim::EgaAnswer{2, 3}, 2, mono},
+                    SegmentCase{"ega_display_state_ff", sim::EgaAnswer{0xFF, 0x10}, 2, mono},
+                    SegmentCase{"ega_memory_size_alone_changed", sim::EgaAnswer{0, 0}, 3, colour},
+                    SegmentCase{"no_ega_equipment_00", std::nullopt, 0, colour},
+                    SegmentCase{"no_ega_equipment_01", std::nullopt, 1, colour},
+                    SegmentCase{"no_ega_equipment_10", std::nullopt, 2, colour},
+                    SegmentCase{"no_ega_equipment_11", std::nullopt, 3, mono}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, TheBorderIsTheWholeHighNibbleOfTheAttribute) {
     for (uint8_t attribute : {uint8_t{0x1F}, uint8_t{0x07}, uint8_t{0x9F}, uint8_t{0xF0}}) {
