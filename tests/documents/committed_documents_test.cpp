@@ -81,6 +81,8 @@ TEST_P(CommittedDocument, KeepsTheLineLimits) {
                 EXPECT_TRUE(byte == '\t' || (byte >= 0x20 && byte <= 0x7E))
                     << "byte " << int(byte) << " at " << at;
         }
+        // Printable, but markup and never scripture.
+        EXPECT_EQ(line.find_first_of("\\<>{}|~^_`@#$%&*="), std::string::npos) << line;
     }
 }
 

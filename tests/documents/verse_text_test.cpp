@@ -38,8 +38,14 @@ TEST(EntryText, KeepsTheWordsAndDropsTheMarkup) {
          "Amen."},
         // Typographic quotes become ASCII; entities are decoded.
         {"<w>Gilead\xE2\x80\x99s</w> wife, \xE2\x80\x98Go\xE2\x80\x99 and \xE2\x80\x9C" "Come\xE2\x80\x9D"
-         " &amp; &lt;so&gt;",
-         "Gilead's wife, 'Go' and \"Come\" & <so>"},
+         " &quot;so&apos;",
+         "Gilead's wife, 'Go' and \"Come\" \"so'"},
+        // Character-style markers left in the text go with the blank they
+        // would leave, opening and closing, nested or not.
+        {"And the \\nd <w lemma=\"strong:H3068\">LORD</w></divineName> called Samuel",
+         "And the LORD called Samuel"},
+        {"the <divineName>LORD\\+nd*, and before", "the LORD, and before"},
+        {"unto the \\+nd LORD \\nd*; and \\qt1 Amen\\qt1*", "unto the LORD; and Amen"},
     };
     for (const auto& [raw, text] : cases) {
         documents::EntryText entry = entry_text(raw, "Judges 11:4");
@@ -68,6 +74,28 @@ TEST(EntryText, RefusesWhatItCannotMapNamingTheVerse) {
         {"line\nend", "Judges 11:31: bytes 0Ah outside 20h-7Eh"},
         {"del\x7F", "Judges 11:31: bytes 7Fh outside 20h-7Eh"},
         {"&nbsp;", "Judges 11:31: an unknown entity"},
+        // Markup that no reading accounts for, as a byte or as an entity.
+        {"the \\ LORD", "Judges 11:31: the markup character '\\' after \"the \""},
+        {"the \\nd", "Judges 11:31: the markup character '\\' after \"the \""},
+        {"the \\nd<w>LORD</w>", "Judges 11:31: the markup character '\\'"},
+        {"the \\*LORD", "Judges 11:31: the markup character '\\'"},
+        {"ye &amp; they", "Judges 11:31: the markup character '&' after \"ye \""},
+        {"a &lt;b", "Judges 11:31: the markup character '<'"},
+        {"a &gt;b", "Judges 11:31: the markup character '>'"},
+        {"<w>a</w>{b}", "Judges 11:31: the markup character '{' after \"a\""},
+        {"a}", "Judges 11:31: the markup character '}'"},
+        {"a|b", "Judges 11:31: the markup character '|'"},
+        {"a~b", "Judges 11:31: the markup character '~'"},
+        {"a^b", "Judges 11:31: the markup character '^'"},
+        {"a_b", "Judges 11:31: the markup character '_'"},
+        {"a`b", "Judges 11:31: the markup character '`'"},
+        {"a@b", "Judges 11:31: the markup character '@'"},
+        {"a#b", "Judges 11:31: the markup character '#'"},
+        {"a$b", "Judges 11:31: the markup character '$'"},
+        {"a%b", "Judges 11:31: the markup character '%'"},
+        {"a*b", "Judges 11:31: the markup character '*'"},
+        {"a=b", "Judges 11:31: the markup character '='"},
+        {"<title type=\"psalm\">A *Psalm</title>", "Judges 11:31: the markup character '*' after \" A \""},
         {"<w lemma=\"x\"", "Judges 11:31: a tag without its closing '>'"},
         {"<transChange type=\"added\">even", "Judges 11:31: a <transChange> is never closed"},
         {"<transChange type=\"added\"> </transChange>", "Judges 11:31: added words without any text"},

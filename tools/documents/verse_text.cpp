@@ -48,6 +48,16 @@ bool separates_words(std::string_view name) {
            name == "chapter" || name == "p";
 }
 
+// Bytes that belong to markup and never to the scripture text; one that is
+// left once the markup is read means the reading went wrong.
+bool is_markup_byte(char c) {
+    return std::string_view("\\<>{}|~^_`@#$%&*=").find(c) != std::string_view::npos;
+}
+
+bool is_ascii_letter_or_digit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 // Single blanks between words, none at either end.
 std::string collapse_blanks(std::string_view text) {
     std::string result;
@@ -72,6 +82,8 @@ public:
                 ++at;
             else if (raw_[at] == '&')
                 at = read_entity(at);
+            else if (raw_[at] == '\\')
+                at = read_style_marker(at);
             else
                 at = read_character(at);
         }
@@ -143,12 +155,47 @@ private:
         buffer->insert(first, "[");
     }
 
+    // The module keeps a few character styles of its source in the text
+    // itself, such as "\nd " before the divine name and "\+nd*" after it;
+    // the markup around them already says the same. The marker goes, and
+    // with it the blank that would be left doubled or before punctuation:
+    // the one after an opening marker, the one before a closing marker.
+    // Gives the position after the marker; a backslash that opens no marker
+    // is refused as markup.
+    std::size_t read_style_marker(std::size_t at) {
+        std::size_t end = at + 1;
+        if (end < raw_.size() && raw_[end] == '+') ++end;
+        std::size_t name = end;
+        while (end < raw_.size() && is_ascii_letter_or_digit(raw_[end])) ++end;
+        bool opening = end < raw_.size() && raw_[end] == ' ';
+        bool closing = end < raw_.size() && raw_[end] == '*';
+        if (end == name || !(opening || closing)) refuse_markup(raw_[at]);
+        if (closing && !out_->empty() && out_->back() == ' ') out_->pop_back();
+        return end + 1;
+    }
+
+    // Appends one character of text.
+    void put(char c) {
+        if (is_markup_byte(c)) refuse_markup(c);
+        *out_ += c;
+    }
+
+    [[noreturn]] void refuse_markup(char c) const {
+        fail(std::string("the markup character '") + c + "' after \"" + recent_text() + "\"");
+    }
+
+    // The last words written, to point at a refused character.
+    std::string recent_text() const {
+        std::string_view before = *out_;
+        return std::string(before.substr(before.size() > 30 ? before.size() - 30 : 0));
+    }
+
     std::size_t read_entity(std::size_t at) {
         static const std::pair<std::string_view, char> entities[] = {
             {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
         for (auto [name, c] : entities) {
             if (raw_.substr(at, name.size()) == name) {
-                *out_ += c;
+                put(c);
                 return at + name.size();
             }
         }
@@ -158,7 +205,7 @@ private:
     std::size_t read_character(std::size_t at) {
         auto byte = static_cast<unsigned char>(raw_[at]);
         if (byte >= 0x20 && byte <= 0x7E) {
-            *out_ += static_cast<char>(byte);
+            put(static_cast<char>(byte));
             return at + 1;
         }
         // The few characters outside ASCII that the text may carry, in UTF-8.
@@ -180,9 +227,7 @@ private:
             std::snprintf(hex, sizeof hex, "%s%02Xh", bytes.empty() ? "" : " ", c);
             bytes += hex;
         }
-        std::string_view before = *out_;
-        before = before.substr(before.size() > 30 ? before.size() - 30 : 0);
-        fail("bytes " + bytes + " outside 20h-7Eh after \"" + std::string(before) + "\"");
+        fail("bytes " + bytes + " outside 20h-7Eh after \"" + recent_text() + "\"");
     }
 
     std::string_view raw_;

@@ -2,8 +2,11 @@
 // Words that the translators added are put in square brackets, a psalm's
 // title opens its verse 1, the typographic quotes become ASCII, and the
 // paragraph mark and all other markup (with the text of footnotes and of
-// titles other than a psalm's) are dropped. Anything else outside 20h-7Eh is
-// refused, naming the verse, so that nothing reaches a document unseen.
+// titles other than a psalm's, and the character-style markers such as "\nd "
+// left in the text) are dropped. Anything else outside 20h-7Eh, and any
+// character of markup still left (a backslash, <, >, {, }, |, ~, ^, _, `, @,
+// #, $, %, &, *, =), is refused, naming the verse, so that nothing reaches a
+// document unseen.
 #pragma once
 
 #include <stdexcept>
