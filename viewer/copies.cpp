@@ -1,10 +1,11 @@
-// The disk copy (Alt-F) and the printer copy (Alt-H) of the whole document.
+// The disk copy (Alt-F) and the printer copy (Alt-H) of the whole document,
+// and the write check that the raw hard copy of /h shares with them.
 //
-// Both write the same text: every line with each TAB as eight blanks, and
-// CR LF behind it. A write that DOS reports as failed, or that moves fewer
-// bytes than it was given (a full disk), leaves a copy that is not the
-// document: the run then ends with "DOS Write Error." rather than leaving a
-// short copy behind without a word.
+// Both copies write the same text: every line with each TAB as eight
+// blanks, and CR LF behind it. A write that DOS reports as failed, or that
+// moves fewer bytes than it was given (a full disk), leaves a copy that is
+// not the document: the run then ends with "DOS Write Error." rather than
+// leaving a short copy behind without a word.
 #include "platform.h"
 #include "viewer.h"
 
@@ -22,11 +23,6 @@ constexpr KeyCode no_key = 0x0000;
     exit_viewer();
 }
 
-void write_all_or_end(uint16_t handle, const void* bytes, uint16_t count) {
-    platform::WriteResult result = platform::write_handle(handle, bytes, count);
-    if (result.failed || result.written != count) write_error_ending();
-}
-
 // Either prompt leaves the page on screen to be drawn again; the first
 // key without a command after it only does that.
 KeyCode prompt_closed(KeyCode handed_back) {
@@ -36,6 +32,11 @@ KeyCode prompt_closed(KeyCode handed_back) {
 }
 
 }  // namespace
+
+void write_all_or_end(uint16_t handle, const void* bytes, uint16_t count) {
+    platform::WriteResult result = platform::write_handle(handle, bytes, count);
+    if (result.failed || result.written != count) write_error_ending();
+}
 
 void write_document(uint16_t handle) {
     const uint8_t* line = line_address(0);

@@ -6,34 +6,30 @@
 #include "platform.h"
 #include "viewer.h"
 
-namespace {
-
-// The next line's length byte, never past the document's end.
-const uint8_t* step_over(const uint8_t* line, const uint8_t* end) {
-    uint16_t room = static_cast<uint16_t>(end - line);
-    if (room == 0) return line;
-    uint16_t length = *line;
-    return length + 1u >= room ? end : line + length + 1;
-}
-
-}  // namespace
-
 uint8_t* expand_buffer() { return platform::command_tail_area(); }
 
+// Each step goes by the line's length as line_length gives it, so the walk
+// stops at the document's end however many lines the count claims.
 const uint8_t* line_address(uint16_t index) {
     const uint8_t* line = platform::document_lines();
-    const uint8_t* end = platform::document_end();
     if (index > state.line_count) index = state.line_count;
-    for (uint16_t i = 0; i < index && line != end; ++i) line = step_over(line, end);
+    for (uint16_t i = 0; i < index; ++i) {
+        LineText stored = line_length(line);
+        line = stored.text + stored.length;
+    }
     return line;
 }
 
+// A length byte that claims more than the document holds is cut at its end.
+// The room left is measured at the width of an address: a 16-bit count
+// would wrap in a document of more than 64 KB and cut its lines short.
 LineText line_length(const uint8_t* line) {
     const uint8_t* end = platform::document_end();
     if (line >= end) return LineText{0, end};
-    uint16_t length = *line;
-    uint16_t room = static_cast<uint16_t>(end - line - 1);
-    return LineText{length < room ? length : room, line + 1};
+    const uint8_t* text = line + 1;
+    int length = *line;
+    if (length > end - text) length = static_cast<int>(end - text);
+    return LineText{static_cast<uint16_t>(length), text};
 }
 
 ExpandedLine expand_tabs(const uint8_t* text, uint16_t length) {

@@ -24,19 +24,21 @@ constexpr int tail_third = 3;
     exit_viewer();
 }
 
-// The stored bytes go out exactly as stored, TABs and markers included; no
-// write is looked at, so a failing printer only leaves the printout short.
+// The stored bytes go out exactly as stored, TABs and markers included.
+// Every write is checked as the Alt-H printout checks its own: a printer
+// that fails or takes fewer bytes than sent ends the run with
+// "DOS Write Error." instead of passing for a whole printout.
 void print_raw_document() {
     state.next_line = 0;
     const uint8_t* line = line_address(0);
     while (state.next_line < state.line_count) {
         LineText stored = line_length(line);
-        if (stored.length != 0) platform::write_handle(standard_printer, stored.text, stored.length);
-        platform::write_handle(standard_printer, state.line_end, sizeof state.line_end);
+        if (stored.length != 0) write_all_or_end(standard_printer, stored.text, stored.length);
+        write_all_or_end(standard_printer, state.line_end, sizeof state.line_end);
         ++state.next_line;
         line = stored.text + stored.length;
     }
-    platform::write_handle(standard_printer, state.form_feeds, sizeof state.form_feeds);
+    write_all_or_end(standard_printer, state.form_feeds, sizeof state.form_feeds);
 }
 
 // The screen is never cleared: the prompt stands where the cursor was, and

@@ -142,6 +142,9 @@ void parse_switches();
 
 // ---- copies.cpp: disk and printer copies ----------------------------------
 
+// Writes all `count` bytes to the handle, or ends the run with
+// "DOS Write Error." when DOS reports the write as failed or moves fewer.
+void write_all_or_end(uint16_t handle, const void* bytes, uint16_t count);
 void write_document(uint16_t handle);
 KeyCode clone_to_disk();
 KeyCode print_document();

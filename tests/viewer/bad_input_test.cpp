@@ -5,9 +5,11 @@
 // page) and writes nothing past the 128 bytes of the expansion buffer (the
 // end of the program segment prefix, likewise guarded). The runs go through
 // both page drawers, paging across the document, on colour and monochrome,
-// under the sanitizers in CI.
+// under the sanitizers in CI. Last, on the host alone, a document of more
+// than 64 KB, which no DOS image can hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,5 +188,69 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BadInputCopies,
                              return small;
                          }()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Host only: a document of more than 64 KB ---------------------------------------
+
+// 509 lines in 65,538 bytes: 508 lines of 128 bytes and a short last one.
+// Each line names its index, so that a row tells which line it shows.
+std::vector<std::string> lines_past_64_kb() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 508; ++i) {
+        std::string head = (i == 0 ? "FIRST LINE " : "line ") + std::to_string(i) + " ";
+        lines.push_back(head + std::string(128 - head.size(), static_cast<char>('a' + i % 26)));
+    }
+    lines.push_back("LAST.");
+    return lines;
+}
+
+struct LargePage {
+    const char* name;
+    std::vector<sim::InputBatch> input;
+    int top;
+};
+
+// The line walk measures what is left of the document at full width: a
+// 16-bit count wraps here and cuts lines short, so that a row shows one
+// letter and the next row the rest of the line.
+TEST(LargeDocument, PagesAndCopiesAreWhole) {
+    const std::vector<std::string> lines = lines_past_64_kb();
+    elmtest::Document document = elmtest::make_document(lines);
+    ASSERT_EQ(document.bytes.size(), 65538u);
+    std::string copy;
+    for (const std::string& line : lines) copy += line + "\r\n";
+    ASSERT_EQ(copy.size(), 66047u);
+
+    const LargePage pages[] = {
+        // The copy has the page on screen drawn again afterwards.
+        {"first_page_after_alt_f", {elmtest::extended(keys::alt_f), elmtest::key('y')}, 0},
+        // A digit opens the page prompt; the number follows.
+        {"page_11", {elmtest::key('1'), elmtest::text("11\r")}, 240},
+        {"last_page", {elmtest::extended(keys::end)}, 485},
+    };
+    for (const LargePage& page : pages) {
+        SCOPED_TRACE(page.name);
+        elmtest::Setup setup;
+        setup.document = document;
+        setup.input = page.input;
+        RunResult r = elmtest::run_on_host(setup);
+        EXPECT_EQ(r.outcome, Outcome::out_of_input);
+        // A line of 128 bytes runs on into the row below it, and the next
+        // line covers that again; the page's last line keeps all of it.
+        for (int row = 0; row < 24; ++row) {
+            const std::string& line = lines[page.top + row];
+            std::string shown = row == 23 ? line : line.substr(0, std::min<size_t>(line.size(), 80));
+            EXPECT_TRUE(elmtest::row_shows(r, row, 0, shown, 0x1F)) << "row " << row;
+        }
+        if (page.top == 0) {
+            EXPECT_EQ(r.file("ELM04.TXT"), copy);
+        }
+    }
+
+    elmtest::Setup setup;
+    setup.document = document;
+    setup.command_tail = " /h";
+    setup.input = {elmtest::key('y')};
+    EXPECT_EQ(elmtest::run_on_host(setup).printer_bytes(), copy + "\f\f");
+}
 
 }  // namespace

@@ -154,30 +154,21 @@ void expect_write_error(const elmtest::RunResult& r, const std::string& prompt) 
     expect_text_area_clear_but_row_10(r);
 }
 
-struct Fault {
-    std::string name;
-    sim::WriteFaults faults;
-    size_t written;   // bytes of the copy that reach the file or printer
-    bool error;
-};
-
 // Writes in order: line 0 text (1) and CR LF (2), line 1 (3, 4), line 2 (5,
 // 6), the empty line 3 its CR LF alone (7), line 4 (8, 9), line 5 (10, 11).
 // The copy is 99 bytes; line 0 takes 43 and its CR LF 2 more.
-std::vector<Fault> faults() {
-    auto fail = [](uint32_t k) { return sim::WriteFaults{k, std::nullopt}; };
-    auto room = [](uint32_t bytes) { return sim::WriteFaults{0, bytes}; };
+std::vector<WriteFault> faults() {
     return {
-        {"first_line_fails", fail(1), 0, true},
-        {"first_line_end_fails", fail(2), 43, true},
-        {"second_line_fails", fail(3), 45, true},
-        {"empty_line_end_fails", fail(7), 70, true},
-        {"last_line_end_fails", fail(11), 97, true},
-        {"no_room_at_all", room(0), 0, true},
-        {"line_end_short", room(44), 44, true},
-        {"line_short", room(50), 50, true},
-        {"last_line_end_short", room(98), 98, true},
-        {"exactly_enough_room", room(99), 99, false},
+        {"first_line_fails", failing_write(1), 0, true},
+        {"first_line_end_fails", failing_write(2), 43, true},
+        {"second_line_fails", failing_write(3), 45, true},
+        {"empty_line_end_fails", failing_write(7), 70, true},
+        {"last_line_end_fails", failing_write(11), 97, true},
+        {"no_room_at_all", room_for(0), 0, true},
+        {"line_end_short", room_for(44), 44, true},
+        {"line_short", room_for(50), 50, true},
+        {"last_line_end_short", room_for(98), 98, true},
+        {"exactly_enough_room", room_for(99), 99, false},
     };
 }
 
@@ -308,7 +299,7 @@ std::vector<elmtest::Scenario> stream_scenarios() {
         {"alt_h_", alt_h, &elmtest::Setup::printer_faults, printer_prompt, false},
     };
     for (const Copy& c : copies) {
-        for (const Fault& f : faults()) {
+        for (const WriteFault& f : faults()) {
             table.push_back({c.name + f.name,
                              [c, f] {
                                  elmtest::Setup setup = small_setup(c.command + key('y'));

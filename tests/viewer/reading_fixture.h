@@ -67,6 +67,22 @@ inline elmtest::Setup setup_for(const std::vector<std::string>& lines) {
     return setup;
 }
 
+// ---- Write faults ----------------------------------------------------------------
+
+// A disk or printer whose k-th write (from 1) fails with nothing written.
+inline sim::WriteFaults failing_write(uint32_t k) { return sim::WriteFaults{k, std::nullopt}; }
+// A disk or printer that takes `bytes` in all, then writes short without failing.
+inline sim::WriteFaults room_for(uint32_t bytes) { return sim::WriteFaults{0, bytes}; }
+
+// A fault and what it leaves of a copy: the bytes that reach the device, and
+// whether the run ends with the write-error message.
+struct WriteFault {
+    std::string name;
+    sim::WriteFaults faults;
+    size_t written;
+    bool error;
+};
+
 // ---- Input --------------------------------------------------------------------
 
 using namespace elmtest::script;

@@ -17,6 +17,7 @@ const std::string usage =
     "/c=wait for retrace,/p=pause mode,/h:hard copy.\r\n";
 const std::string unknown_parameter = "Unknown Parameter.";
 const std::string printer_prompt = "Printer ready? <y/n>: ";
+const std::string write_error = "DOS Write Error.\r\n";
 
 // The stored bytes as they are, each line followed by CR LF, then two form
 // feeds.
@@ -49,6 +50,23 @@ struct BadTail {
     std::string name;
     std::string tail;
 };
+
+// Writes in order: line 0 (15 bytes, write 1) and its CR LF (2), line 1 (3,
+// 4), line 2 (5, 6), the empty line 3 its CR LF alone (7), line 4 (8, 9),
+// line 5 (10, 11), the form feeds (12). The stream is 52 bytes.
+std::vector<WriteFault> hard_copy_faults() {
+    return {
+        {"fails_at_the_first_line", failing_write(1), 0, true},
+        {"fails_at_the_first_line_end", failing_write(2), 15, true},
+        {"fails_at_the_empty_line", failing_write(7), 35, true},
+        {"fails_at_the_form_feeds", failing_write(12), 50, true},
+        {"takes_nothing", room_for(0), 0, true},
+        {"takes_part_of_a_line_end", room_for(16), 16, true},
+        {"takes_part_of_a_line", room_for(25), 25, true},
+        {"takes_one_form_feed", room_for(51), 51, true},
+        {"takes_exactly_the_stream", room_for(52), 52, false},
+    };
+}
 
 struct HardCopyAnswer {
     std::string name;
@@ -108,18 +126,22 @@ std::vector<elmtest::Scenario> switch_scenarios() {
                          expect_ended_unseen(r);
                          EXPECT_EQ(r.printer_bytes(), "\f\f");
                      }});
-    // The hard copy looks at none of its writes: a failed one is only missing.
-    table.push_back({"hard_copy_goes_on_past_a_failed_write",
-                     [] {
-                         elmtest::Setup setup = tail_setup(" /h", key('y'));
-                         setup.printer_faults.fail_write = 1;
-                         return setup;
-                     },
-                     [](const elmtest::RunResult& r) {
-                         expect_ended_unseen(r);
-                         EXPECT_EQ(r.stdout_bytes(), printer_prompt);
-                         EXPECT_EQ(r.printer_bytes(), small_raw_stream.substr(15));
-                     }});
+    // Every write of the hard copy is checked: a printer that fails, or
+    // takes fewer bytes than sent, ends the run with the write-error message
+    // behind the prompt, and the printer keeps what it took.
+    for (const WriteFault& f : hard_copy_faults()) {
+        table.push_back({"hard_copy_printer_" + f.name,
+                         [f] {
+                             elmtest::Setup setup = tail_setup(" /h", key('y'));
+                             setup.printer_faults = f.faults;
+                             return setup;
+                         },
+                         [f](const elmtest::RunResult& r) {
+                             expect_ended_unseen(r);
+                             EXPECT_EQ(r.stdout_bytes(), printer_prompt + (f.error ? write_error : ""));
+                             EXPECT_EQ(r.printer_bytes(), small_raw_stream.substr(0, f.written));
+                         }});
+    }
     // The prompt shows the cursor in the shape found at start-up.
     table.push_back({"hard_copy_prompt_shows_the_cursor",
                      [] {
