@@ -1,11 +1,13 @@
 // Where the generator is built and the SWORD module installed, the committed
-// documents are exactly what the generator writes today.
+// documents are exactly what the generator writes today, and a write that
+// fails part of the way leaves every document as it was.
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "committed_files.h"
@@ -18,17 +20,36 @@ namespace {
 // The exit status with which the generator reports a missing module.
 constexpr int module_missing = 2;
 
-TEST(Regenerate, WritesTheCommittedDocumentsByteForByte) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "elm-documents-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path directory = pattern;
-    std::string command = std::string("'") + ELM_DOCUMENTS_GENERATOR + "' '" + pattern + "'";
-    int status = std::system(command.c_str());
-    if (WIFEXITED(status) && WEXITSTATUS(status) == module_missing) {
-        std::filesystem::remove_all(directory);
-        GTEST_SKIP() << "the SWORD module is not installed";
+class Regenerate : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "elm-documents-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
     }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    // The generator's exit status when it ran into `directory` after the
+    // shell commands in `before`; the test is skipped without the module.
+    int generate(const std::string& before = "") {
+        std::string command = before + "'" + ELM_DOCUMENTS_GENERATOR + "' '" + directory.string() + "'";
+        int status = std::system(command.c_str());
+        if (WIFEXITED(status) && WEXITSTATUS(status) == module_missing) {
+            skipped = true;
+            return module_missing;
+        }
+        EXPECT_TRUE(WIFEXITED(status)) << command << " ended by a signal";
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::filesystem::path directory;
+    bool skipped = false;
+};
+
+TEST_F(Regenerate, WritesTheCommittedDocumentsByteForByte) {
+    int status = generate();
+    if (skipped) GTEST_SKIP() << "the SWORD module is not installed";
+    ASSERT_EQ(status, 0);
     for (int day = 1; day <= 30; ++day) {
         std::string name = documents::document_file_name(day);
         std::string written = documents_test::read_file(directory / name);
@@ -37,7 +58,22 @@ TEST(Regenerate, WritesTheCommittedDocumentsByteForByte) {
         EXPECT_FALSE(written.empty()) << name;
         EXPECT_TRUE(written == committed) << name << " differs from the committed file";
     }
-    std::filesystem::remove_all(directory);
+}
+
+TEST_F(Regenerate, AFileSizeLimitPartWayLeavesEveryDocumentAsItWas) {
+    for (int day = 1; day <= 30; ++day)
+        std::ofstream(directory / documents::document_file_name(day)) << "earlier";
+    // 32 blocks of 512 bytes: the smaller documents fit, ELM02 and the
+    // larger ones do not.
+    int status = generate("ulimit -f 32; ");
+    if (skipped) GTEST_SKIP() << "the SWORD module is not installed";
+    EXPECT_EQ(status, 1);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        ++files;
+        EXPECT_EQ(documents_test::read_file(entry.path()), "earlier") << entry.path();
+    }
+    EXPECT_EQ(files, 30) << "a temporary file was left behind";
 }
 
 #else

@@ -1,7 +1,9 @@
 // Writes the thirty documents, ELM01.DOC to ELM30.DOC, into a directory,
 // from the King James text of the SWORD module engKJV2006eb. Every document
 // is checked before anything is written; one that breaks a limit is named
-// with its day and line, and then no file is written at all.
+// with its day and line, and then no file is written at all. The thirty
+// files are replaced together or not at all: a full disk or a file-size
+// limit leaves every one as it was.
 //
 //     elm_documents OUTPUT_DIRECTORY
 //
@@ -14,7 +16,6 @@
 #include <versekey.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "check.h"
 #include "layout.h"
 #include "reading_plan.h"
+#include "tool_io.h"
 #include "verse_text.h"
 
 namespace {
@@ -115,16 +117,15 @@ int main(int argc, char** argv) {
     std::filesystem::path directory = argv[1];
     std::error_code error;
     std::filesystem::create_directories(directory, error);
+    std::vector<elm_tools::OutputFile> outputs;
     for (std::size_t index = 0; index < stored_documents.size(); ++index) {
         int day = documents::reading_plan()[index].day;
-        std::filesystem::path path = directory / documents::document_file_name(day);
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << stored_documents[index];
-        file.close();
-        if (!file) {
-            std::cerr << "elm_documents: cannot write " << path.string() << "\n";
-            return 1;
-        }
+        outputs.push_back({(directory / documents::document_file_name(day)).string(), stored_documents[index]});
+    }
+    std::string problem = elm_tools::write_all_or_none(outputs);
+    if (!problem.empty()) {
+        std::cerr << "elm_documents: " << problem << "; no document written\n";
+        return 1;
     }
     return 0;
 }

@@ -9,17 +9,12 @@ using dos_image::image_origin;
 constexpr std::uint32_t page_size = 512;
 constexpr std::uint32_t paragraph = 16;
 constexpr std::uint32_t segment_paragraphs = 0x1000;  // 64 KB
-constexpr std::uint8_t tab = 0x09;
 constexpr std::uint8_t near_jump = 0xE9;
 constexpr std::string_view unnumbered_name = "ELM00.TXT";
 
 void put16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value);
     at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::string line_problem(std::size_t index, const char* what) {
-    return "line " + std::to_string(index) + " " + what;
 }
 
 }  // namespace
@@ -55,47 +50,6 @@ std::array<std::uint8_t, header_size> executable_header(std::uint32_t file_size)
     return h;
 }
 
-DocumentCheck check_document(std::string_view stored, std::optional<std::size_t> expected_lines) {
-    DocumentCheck result;
-    std::size_t at = 0;
-    std::size_t lines = 0;
-    while (at < stored.size() && !(expected_lines && lines == *expected_lines)) {
-        std::size_t length = static_cast<std::uint8_t>(stored[at]);
-        if (length > max_line_bytes) {
-            result.problem = line_problem(lines, "is longer than 128 bytes");
-            return result;
-        }
-        if (at + 1 + length > stored.size()) {
-            result.problem = line_problem(lines, "runs past the end of the document");
-            return result;
-        }
-        std::size_t width = 0;
-        for (std::size_t i = 0; i < length; ++i) {
-            width += static_cast<std::uint8_t>(stored[at + 1 + i]) == tab ? tab_columns : 1;
-        }
-        if (width > max_expanded_width) {
-            result.problem = line_problem(lines, "is wider than 128 columns once its tabs are expanded");
-            return result;
-        }
-        at += 1 + length;
-        if (++lines > max_line_count) {
-            result.problem = "more than 32767 lines";
-            return result;
-        }
-    }
-    // Without an expected count the walk ends only at the last byte.
-    if (expected_lines && lines != *expected_lines) {
-        result.problem = "holds " + std::to_string(lines) + " lines, not the " +
-                         std::to_string(*expected_lines) + " expected";
-    } else if (at != stored.size()) {
-        result.problem = "has " + std::to_string(stored.size() - at) + " trailing bytes after the " +
-                         std::to_string(lines) + " lines expected";
-    } else {
-        result.line_count = static_cast<std::uint16_t>(lines);
-    }
-    return result;
-}
-
 std::string assemble(std::string_view viewer_image, std::string_view document, int day, std::uint16_t line_count) {
     std::string image(viewer_image);
     day %= 100;
@@ -122,17 +76,14 @@ Deliverable build_deliverable(std::string_view viewer_image, std::string_view do
         out.problem = "the viewer image does not begin with the jump and the data block";
         return out;
     }
-    DocumentCheck checked = check_document(document, expected_lines);
-    if (!checked.problem.empty()) {
-        out.problem = "the document " + checked.problem;
+    if (viewer_image.size() > elm_tools::viewer_image_room) {
+        out.problem = "the viewer image is " + std::to_string(viewer_image.size()) + " bytes, more than the " +
+                      std::to_string(elm_tools::viewer_image_room) + " kept for it below the document";
         return out;
     }
-    std::uint32_t image_end = image_origin + viewer_image.size() + document.size();
-    if (image_end > dos_image::document_limit) {
-        out.problem = "the document ends at offset " + std::to_string(image_end) +
-                      ", above " + std::to_string(dos_image::document_limit) +
-                      ": it would leave the stack less than the " +
-                      std::to_string(dos_image::stack_reserve) + " bytes that the viewer needs";
+    elm_tools::DocumentCheck checked = elm_tools::check_document(document, expected_lines);
+    if (!checked.problem.empty()) {
+        out.problem = "the document " + checked.problem;
         return out;
     }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "data_block.h"
+#include "document_check.h"
 #include "image_limits.h"
 
 namespace image {
@@ -26,12 +27,6 @@ constexpr std::uint32_t line_count_offset = data_block_origin + offsetof(DataBlo
 constexpr std::uint32_t stored_name_offset = data_block_origin + offsetof(DataBlock, stored_name);
 constexpr std::uint32_t day_digits_offset = stored_name_offset + stored_name_day_offset;
 constexpr std::uint32_t data_block_end = data_block_origin + sizeof(DataBlock);
-
-// What the viewer handles in a stored line and a document.
-constexpr std::size_t max_line_bytes = 128;
-constexpr std::size_t max_expanded_width = 128;
-constexpr std::size_t max_line_count = 32767;
-constexpr std::size_t tab_columns = 8;
 
 // The three header fields that follow from the file's size.
 struct SizeFields {
@@ -45,15 +40,6 @@ SizeFields size_fields(std::uint32_t file_size);
 // The whole header for a file of `file_size` bytes.
 std::array<std::uint8_t, header_size> executable_header(std::uint32_t file_size);
 
-// The number of stored lines, or why the document cannot be carried. When
-// `expected_lines` is given the document must hold exactly that many.
-struct DocumentCheck {
-    std::uint16_t line_count = 0;
-    std::string problem;  // empty when the document may be carried
-};
-
-DocumentCheck check_document(std::string_view stored, std::optional<std::size_t> expected_lines = {});
-
 struct Deliverable {
     std::string bytes;    // the whole file
     std::string problem;  // empty when the file was built
@@ -65,8 +51,8 @@ struct Deliverable {
 // limits. The day is taken modulo 100.
 std::string assemble(std::string_view viewer_image, std::string_view document, int day, std::uint16_t line_count);
 
-// The same after the checks: the viewer image, the document's limits and the
-// stack's room.
+// The same after the checks: the viewer image and its room, and the
+// document check that the terminal build's embedder applies too.
 Deliverable build_deliverable(std::string_view viewer_image, std::string_view document, int day,
                               std::optional<std::size_t> expected_lines = {});
 

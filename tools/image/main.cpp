@@ -1,54 +1,44 @@
 // elm_image VIEWER_IMAGE DOCUMENT DAY OUTPUT [LINES]
 //
-// Writes one deliverable. With LINES the document must hold exactly that
-// many stored lines. Nothing is written when the document is refused.
-#include <cstdlib>
-#include <fstream>
+// Writes one deliverable. DAY is 1 to 99; with LINES (1 to 32767) the
+// document must hold exactly that many stored lines. Nothing is written
+// when the document is refused, and OUTPUT appears whole or is left as it
+// was. Exit status 0 when the file is written, 1 when a file or the
+// document is refused, 2 for a bad argument.
 #include <iostream>
-#include <sstream>
 
 #include "image.h"
+#include "tool_io.h"
 
 namespace {
 
-bool read_file(const char* path, std::string& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    bytes = content.str();
-    return true;
+int usage() {
+    std::cerr << "usage: elm_image VIEWER_IMAGE DOCUMENT DAY OUTPUT [LINES]\n";
+    return 2;
+}
+
+int fail(const std::string& problem) {
+    std::cerr << "elm_image: " << problem << "\n";
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 && argc != 6) {
-        std::cerr << "usage: elm_image VIEWER_IMAGE DOCUMENT DAY OUTPUT [LINES]\n";
-        return 2;
-    }
+    if (argc != 5 && argc != 6) return usage();
+    std::optional<unsigned long> day = elm_tools::parse_decimal(argv[3], 1, 99);
+    std::optional<unsigned long> lines;
+    if (argc == 6) lines = elm_tools::parse_decimal(argv[5], 1, elm_tools::max_line_count);
+    if (!day || (argc == 6 && !lines)) return usage();
+
     std::string viewer;
     std::string document;
-    if (!read_file(argv[1], viewer)) {
-        std::cerr << "elm_image: cannot read " << argv[1] << "\n";
-        return 1;
-    }
-    if (!read_file(argv[2], document)) {
-        std::cerr << "elm_image: cannot read " << argv[2] << "\n";
-        return 1;
-    }
-    std::optional<std::size_t> lines;
-    if (argc == 6) lines = std::strtoul(argv[5], nullptr, 10);
-    image::Deliverable built = image::build_deliverable(viewer, document, std::atoi(argv[3]), lines);
-    if (!built.problem.empty()) {
-        std::cerr << "elm_image: " << argv[2] << ": " << built.problem << "\n";
-        return 1;
-    }
-    std::ofstream out(argv[4], std::ios::binary | std::ios::trunc);
-    out.write(built.bytes.data(), static_cast<std::streamsize>(built.bytes.size()));
-    if (!out.flush()) {
-        std::cerr << "elm_image: cannot write " << argv[4] << "\n";
-        return 1;
-    }
+    std::string problem = elm_tools::read_whole_file(argv[1], viewer);
+    if (problem.empty()) problem = elm_tools::read_whole_file(argv[2], document);
+    if (!problem.empty()) return fail(problem);
+    image::Deliverable built = image::build_deliverable(viewer, document, static_cast<int>(*day), lines);
+    if (!built.problem.empty()) return fail(std::string(argv[2]) + ": " + built.problem);
+    problem = elm_tools::write_all_or_none({{argv[4], built.bytes}});
+    if (!problem.empty()) return fail(problem);
     return 0;
 }
