@@ -72,6 +72,25 @@ constexpr char32_t character_of(int value) {
     return high_glyphs[value - 0x80];
 }
 
+constexpr char other_glyph = '?';
+
+constexpr char ascii_of(int value) {
+    if (value >= 0x20 && value < 0x7F) return static_cast<char>(value);
+    switch (value) {
+    case 0x00: case 0xFF: return ' ';
+    case 0x18: case 0x1E: return '^';   // arrow and triangle up
+    case 0x19: case 0x1F: return 'v';
+    case 0x10: case 0x1A: return '>';
+    case 0x11: case 0x1B: return '<';
+    case 0xC4: case 0xCD: return '-';   // single and double horizontal lines
+    case 0xB3: case 0xBA: return '|';
+    default: break;
+    }
+    // B4h-DAh are the corners, tees and crossings of the box lines.
+    if (value >= 0xB4 && value <= 0xDA) return '+';
+    return other_glyph;
+}
+
 struct Utf8Table {
     char bytes[256][4];
     uint8_t lengths[256];
@@ -86,12 +105,31 @@ constexpr Utf8Table make_table() {
 
 constexpr Utf8Table utf8_table = make_table();
 
+struct AsciiTable {
+    char bytes[256];
+};
+
+constexpr AsciiTable make_ascii_table() {
+    AsciiTable table{};
+    for (int value = 0; value < 256; ++value) table.bytes[value] = ascii_of(value);
+    return table;
+}
+
+constexpr AsciiTable ascii_table = make_ascii_table();
+
 }  // namespace
 
 char32_t cp437_character(uint8_t value) { return character_of(value); }
 
 std::string_view cp437_utf8(uint8_t value) {
     return std::string_view(utf8_table.bytes[value], utf8_table.lengths[value]);
+}
+
+char cp437_ascii(uint8_t value) { return ascii_table.bytes[value]; }
+
+std::string_view cp437_glyph(uint8_t value, GlyphSet glyphs) {
+    if (glyphs == GlyphSet::ascii) return std::string_view(&ascii_table.bytes[value], 1);
+    return cp437_utf8(value);
 }
 
 int cp437_byte(char32_t character) {

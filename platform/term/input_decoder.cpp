@@ -287,7 +287,18 @@ void KeyDecoder::expire(std::deque<InputEvent>& events) {
     }
 }
 
-bool MouseCounters::apply(const MouseReport& report) {
+void MouseCounters::count_press(int index) {
+    if (presses_[index] < 0xFFFF) ++presses_[index];
+}
+
+void MouseCounters::decide_left_press(bool held) {
+    if (!left_undecided_) return;
+    left_undecided_ = false;
+    count_press(0);
+    if (held) buttons_ |= 1u;
+}
+
+bool MouseCounters::apply(const MouseReport& report, int64_t now_ms) {
     uint16_t code = report.button & static_cast<uint16_t>(~modifier_bits);
     uint16_t button = code & button_bits;
     int row = report.row;
@@ -302,23 +313,47 @@ bool MouseCounters::apply(const MouseReport& report) {
         if (moved) motion_ += (row - last_row_) * mickeys_per_step;
         last_row_ = row;
         if (!moved) return false;
-    } else {
-        // A two-button driver: the middle button takes no part.
-        if (button != 0 && button != 2) return false;
-        int index = button == 0 ? 0 : 1;
-        uint16_t bit = static_cast<uint16_t>(1u << index);
-        if (report.release) {
-            buttons_ &= static_cast<uint16_t>(~bit);
-        } else {
-            if (presses_[index] < 0xFFFF) ++presses_[index];
-            buttons_ |= bit;
+        if (button == 0) decide_left_press(true);
+    } else if (button == 0) {
+        // A release decides the press as a click. So does a new press, for
+        // one whose release never came (reporting was off meanwhile); the
+        // new one then waits for its own.
+        decide_left_press(false);
+        buttons_ &= static_cast<uint16_t>(~1u);
+        if (!report.release) {
+            left_undecided_ = true;
+            left_pressed_at_ = now_ms;
             last_row_ = row;
         }
+        return false;
+    } else if (button == 2) {
+        // The right button counts at once: the viewer reads it as Esc
+        // whether it is still down or not.
+        if (report.release) {
+            buttons_ &= static_cast<uint16_t>(~2u);
+        } else {
+            count_press(1);
+            buttons_ |= 2u;
+            last_row_ = row;
+        }
+        return false;
+    } else {
+        // A two-button driver: the middle button takes no part.
         return false;
     }
     if (motion_ > 32767) motion_ = 32767;
     if (motion_ < -32768) motion_ = -32768;
     return true;
+}
+
+void MouseCounters::settle_held(int64_t now_ms) {
+    if (left_undecided_ && now_ms - left_pressed_at_ >= hold_ms) decide_left_press(true);
+}
+
+int64_t MouseCounters::until_held(int64_t now_ms) const {
+    if (!left_undecided_) return -1;
+    int64_t left = left_pressed_at_ + hold_ms - now_ms;
+    return left > 0 ? left : 0;
 }
 
 platform::ButtonPress MouseCounters::button_press(uint16_t button) {

@@ -5,7 +5,8 @@
 // key bytes and mouse reports. MouseCounters keeps what a mouse driver
 // keeps between two queries: presses per button, the buttons' state and the
 // vertical motion. Both are pure: no terminal, no clock; whoever reads the
-// terminal tells the decoder when a lone Esc has waited long enough.
+// terminal tells the decoder when a lone Esc has waited long enough, and
+// the counters what time it is.
 #pragma once
 
 #include <stddef.h>
@@ -70,6 +71,13 @@ private:
 void push_key(std::deque<InputEvent>& events, uint8_t character);
 void push_extended(std::deque<InputEvent>& events, uint8_t scan_code);
 
+// A terminal reports a press the moment it happens, while the button is
+// still down, and the viewer reads a left press with the button down as Up:
+// every click would be Up. So a left press is held back from the counters
+// until it is decided: its release makes it a click (counted, the button up:
+// PgDn), and so many milliseconds down without one a held button (counted,
+// the button down: Up). Dragging it a row up or down decides it as held at
+// once, so that a drag still begins with its Up, as before its rows.
 class MouseCounters {
 public:
     // One wheel notch, and one row of dragging with a button held, move the
@@ -77,8 +85,20 @@ public:
     // gives one Up or Down.
     static constexpr int16_t mickeys_per_step = 11;
 
-    // Applies one report; true when it changed the motion counter.
-    bool apply(const MouseReport& report);
+    // How long a left press stays down before it counts as held.
+    static constexpr int64_t hold_ms = 300;
+
+    // Applies one report that came at `now_ms`; true when it changed the
+    // motion counter.
+    bool apply(const MouseReport& report, int64_t now_ms);
+
+    // Counts a left press that has been down for `hold_ms` at `now_ms` as a
+    // held button.
+    void settle_held(int64_t now_ms);
+
+    // The milliseconds from `now_ms` until a left press not yet decided
+    // counts as held (0 when it is due), or -1 when there is none.
+    int64_t until_held(int64_t now_ms) const;
 
     // INT 33h function 05h for button 0 (left) or 1 (right): the presses
     // since the previous query of that button, and the buttons held now.
@@ -88,12 +108,19 @@ public:
     // positive downward.
     int16_t vertical_motion();
 
-    // True while presses or motion wait to be read.
+    // True while presses or motion wait to be read; a left press not yet
+    // decided does not.
     bool pending() const { return presses_[0] != 0 || presses_[1] != 0 || motion_ != 0; }
 
 private:
+    void count_press(int index);
+    void decide_left_press(bool held);
+
     uint16_t presses_[2] = {0, 0};
-    uint16_t buttons_ = 0;       // bit 0 left, bit 1 right
+    uint16_t buttons_ = 0;       // as the viewer reads them: bit 0 left, bit 1 right; a
+                                 // left press not yet decided leaves bit 0 clear
+    bool left_undecided_ = false;
+    int64_t left_pressed_at_ = 0;  // when the undecided left press came
     int32_t motion_ = 0;
     int last_row_ = -1;          // of the last press or drag, -1 before any
 };

@@ -3,8 +3,6 @@
 
 #include <string.h>
 
-#include "cp437.h"
-
 namespace term {
 
 namespace {
@@ -70,7 +68,10 @@ std::string attribute_parameters(uint8_t attribute) {
     return text;
 }
 
-ScreenRenderer::ScreenRenderer(bool erase_in_colour) : erase_in_colour_(erase_in_colour) { invalidate(); }
+ScreenRenderer::ScreenRenderer(bool erase_in_colour, GlyphSet glyphs)
+    : erase_in_colour_(erase_in_colour), glyphs_(glyphs) {
+    invalidate();
+}
 
 void ScreenRenderer::invalidate() {
     memset(shown_, 0, sizeof shown_);
@@ -111,10 +112,10 @@ void ScreenRenderer::move_to(const ScreenImage& image, int row, int column, std:
         for (int c = column_; c < column && rewritable; ++c) {
             uint8_t as_sent[2] = {cells[c * 2], static_cast<uint8_t>(attribute_)};
             rewritable = attribute_ >= 0 && look_alike(as_sent, cells + c * 2) &&
-                         cp437_utf8(cells[c * 2]).size() == 1;
+                         cp437_glyph(cells[c * 2], glyphs_).size() == 1;
         }
         if (rewritable) {
-            for (int c = column_; c < column; ++c) out += cp437_utf8(cells[c * 2]);
+            for (int c = column_; c < column; ++c) out += cp437_glyph(cells[c * 2], glyphs_);
             column_ = column;
             return;
         }
@@ -252,7 +253,7 @@ void ScreenRenderer::render_row(const ScreenImage& image, int row, std::string& 
         }
         move_to(image, row, column, out);
         set_attribute(attribute, out);
-        out += cp437_utf8(cell[0]);
+        out += cp437_glyph(cell[0], glyphs_);
         shown[column * 2] = cell[0];
         shown[column * 2 + 1] = attribute;
         ++column;
@@ -281,6 +282,12 @@ void ScreenRenderer::render(const ScreenImage& image, std::string& out) {
             cursor_visible_ = 1;
         }
     }
+}
+
+void ScreenRenderer::show_notice(const std::string& text, std::string& out) {
+    invalidate();
+    out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    out += text;
 }
 
 }  // namespace term

@@ -4,12 +4,15 @@
 // the changed cells, with as few cursor moves and colour changes as it can,
 // blank runs as erases, and a one-row shift of the text area as the
 // terminal's own scroll. Every character goes out as its code page 437
-// glyph, so no byte of the screen can act as a control on the terminal.
+// glyph (or its ASCII stand-in), so no byte of the screen can act as a
+// control on the terminal.
 #pragma once
 
 #include <stdint.h>
 
 #include <string>
+
+#include "cp437.h"
 
 namespace term {
 
@@ -36,8 +39,9 @@ class ScreenRenderer {
 public:
     // `erase_in_colour`: the terminal erases in the background colour in
     // force (back-colour erase, as xterm, tmux and the Linux console do).
-    // Without it every cell is written out, blanks included.
-    explicit ScreenRenderer(bool erase_in_colour = true);
+    // Without it every cell is written out, blanks included. `glyphs`: how
+    // the characters are sent, as the locale's character set allows.
+    explicit ScreenRenderer(bool erase_in_colour = true, GlyphSet glyphs = GlyphSet::utf8);
 
     // Forget what the terminal shows: the next render clears it and draws
     // every cell. After start-up, a resize, or a return from suspension.
@@ -45,6 +49,11 @@ public:
 
     // Appends to `out` the bytes that make the terminal show `image`.
     void render(const ScreenImage& image, std::string& out);
+
+    // Appends to `out` the bytes that clear the terminal and show `text`
+    // (printable ASCII) alone at its top left, the cursor hidden; the next
+    // render draws every cell again.
+    void show_notice(const std::string& text, std::string& out);
 
 private:
     void repaint_all(const ScreenImage& image, std::string& out);
@@ -64,6 +73,7 @@ private:
     int cursor_visible_;              // -1 unknown, else 0 or 1
     int border_;                      // -1 unknown
     bool erase_in_colour_;
+    GlyphSet glyphs_;
 };
 
 }  // namespace term

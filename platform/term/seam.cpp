@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <deque>
@@ -56,6 +57,9 @@ struct Machine {
     bool mouse_installed = false;  // the viewer reset the "driver"
     int printer_fd = -1;
     std::set<int> open_files;
+    const char* program = "";      // the name it was started by, for the notice
+    GlyphSet glyphs = GlyphSet::utf8;
+    bool window_too_small = false; // the terminal shows the notice, not the screen
 };
 
 Machine machine;
@@ -80,11 +84,19 @@ ScreenImage screen_image() {
                        static_cast<uint8_t>(model.border_colour().value_or(0) & 0x0F)};
 }
 
-// Brings the terminal up to date: called whenever the viewer waits.
+// Brings the terminal up to date: called whenever the viewer waits. A
+// window shrunk below 80x25 shows one notice instead of a garbled page;
+// the reading goes on behind it, and the page comes back once it fits.
 void flush() {
     if (machine.screen_mode) {
-        if (take_repaint_request()) machine.renderer.invalidate();
-        machine.renderer.render(screen_image(), machine.output);
+        if (take_repaint_request()) {
+            machine.renderer.invalidate();
+            WindowSize size = window_size();
+            machine.window_too_small = !screen_fits(size);
+            if (machine.window_too_small)
+                machine.renderer.show_notice(too_small_notice(machine.program, size), machine.output);
+        }
+        if (!machine.window_too_small) machine.renderer.render(screen_image(), machine.output);
     }
     write_pending();
 }
@@ -125,7 +137,7 @@ void plain_text(uint8_t byte) {
     case bell:
         return;
     default:
-        machine.output += cp437_utf8(byte);
+        machine.output += cp437_glyph(byte, machine.glyphs);
         ++machine.line_column;
     }
 }
@@ -171,7 +183,7 @@ std::string screen_as_text(const ScreenImage& image) {
         int used_cells = 0;
         for (int column = 0; column < screen_columns; ++column) {
             uint8_t character = image.cells[(row * screen_columns + column) * 2];
-            line += cp437_utf8(character);
+            line += cp437_glyph(character, machine.glyphs);
             if (character != 0x00 && character != 0x20 && character != 0xFF) {
                 used = line.size();
                 used_cells = column + 1;
@@ -230,13 +242,19 @@ bool break_at_front() {
     return event.key == ctrl_c && !event.scan_code;
 }
 
+int64_t now_ms() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
 // Mouse reports that came before the next key go into the driver's
 // counters. Presses and releases that came together count together, as a
 // driver counts between two queries; motion stops the batch, so that each
 // wheel notch is read on its own and gives its own line.
 void take_mouse_reports(bool stop_at_motion) {
     while (!machine.input.empty() && machine.input.front().kind == InputEvent::Kind::mouse) {
-        bool moved = machine.mouse.apply(machine.input.front().mouse);
+        bool moved = machine.mouse.apply(machine.input.front().mouse, now_ms());
         machine.input.pop_front();
         if (moved && stop_at_motion) return;
     }
@@ -291,7 +309,9 @@ const char* printer_path() {
     config.call_limit = UINT64_MAX;
     static sim::PcModel model(config);
     machine.pc = &model;
-    machine.renderer = ScreenRenderer(terminal_erases_in_colour());
+    machine.program = program;
+    machine.glyphs = locale_is_utf8() ? GlyphSet::utf8 : GlyphSet::ascii;
+    machine.renderer = ScreenRenderer(terminal_erases_in_colour(), machine.glyphs);
     machine.document_begin = document.bytes;
     machine.document_end = document.bytes + document.size;
 
@@ -385,9 +405,12 @@ bool key_waiting() {
     term::flush();
     // With nothing queued the wait can sleep in the terminal, unless the
     // driver's counters still hold presses or motion that the viewer has
-    // not read: it reads them right after this answer.
-    if (machine.input.empty()) term::read_input(machine.mouse.pending() ? 0 : -1);
+    // not read (it reads them right after this answer), and only until a
+    // left press still down becomes a held button.
+    if (machine.input.empty())
+        term::read_input(machine.mouse.pending() ? 0 : static_cast<int>(machine.mouse.until_held(term::now_ms())));
     term::take_mouse_reports(true);
+    machine.mouse.settle_held(term::now_ms());
     if (!term::key_at_front()) return false;
     if (term::break_at_front()) term::break_program();
     return true;

@@ -5,6 +5,8 @@
 #include "terminal.h"
 
 #include <errno.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <signal.h>
@@ -176,10 +178,17 @@ bool open_terminal(std::string& problem) {
         problem = "neither standard output nor standard error is a terminal; the reading needs one for its screen";
         return false;
     }
-    struct winsize size;
-    if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col != 0 && size.ws_row != 0 &&
-        (size.ws_col < minimum_columns || size.ws_row < minimum_rows)) {
-        problem = "the terminal is " + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
+    // Without a terminal type nothing tells how to place the cursor, and a
+    // "dumb" terminal cannot: the escapes would show as text.
+    const char* type = getenv("TERM");
+    if (type == nullptr || *type == '\0' || strcmp(type, "dumb") == 0) {
+        problem = std::string(type == nullptr || *type == '\0' ? "TERM is not set" : "TERM is dumb") +
+                  "; the reading needs a terminal that can place the cursor";
+        return false;
+    }
+    WindowSize size = window_size();
+    if (!screen_fits(size)) {
+        problem = "the terminal is " + std::to_string(size.columns) + "x" + std::to_string(size.rows) +
                   "; the reading needs at least 80x25";
         return false;
     }
@@ -189,6 +198,27 @@ bool open_terminal(std::string& problem) {
     }
     modes_saved = true;
     return true;
+}
+
+WindowSize window_size() {
+    struct winsize size;
+    if (ioctl(output_fd, TIOCGWINSZ, &size) != 0) return WindowSize{0, 0};
+    return WindowSize{size.ws_col, size.ws_row};
+}
+
+bool screen_fits(WindowSize size) {
+    if (size.columns == 0 || size.rows == 0) return true;
+    return size.columns >= minimum_columns && size.rows >= minimum_rows;
+}
+
+std::string too_small_notice(const char* program, WindowSize size) {
+    return std::string(program) + " needs 80x25; this window is " + std::to_string(size.columns) + "x" +
+           std::to_string(size.rows);
+}
+
+bool locale_is_utf8() {
+    setlocale(LC_CTYPE, "");
+    return strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 bool standard_output_is_terminal() { return output_is_standard; }

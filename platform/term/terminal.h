@@ -11,12 +11,30 @@
 
 namespace term {
 
-// Checks that there is a terminal to read keys from and to draw on, at least
-// 80x25. On failure gives false and a one-line message (without the program
-// name or the line end) in `problem`. The keys come from standard input; the
-// screen goes to standard output, or to standard error when standard output
-// is redirected.
+// Checks that there is a terminal to read keys from and to draw on, one
+// that can place the cursor, at least 80x25. On failure gives false and a
+// one-line message (without the program name or the line end) in
+// `problem`. The keys come from standard input; the screen goes to standard
+// output, or to standard error when standard output is redirected.
 bool open_terminal(std::string& problem);
+
+// The size of the terminal's window, 0 by 0 when it cannot be told.
+struct WindowSize {
+    int columns;
+    int rows;
+};
+WindowSize window_size();
+
+// Whether the PC's 80x25 screen fits; a size that cannot be told is taken
+// to fit.
+bool screen_fits(WindowSize size);
+
+// The text of a window too small, "NAME needs 80x25; this window is CxR".
+std::string too_small_notice(const char* program, WindowSize size);
+
+// Whether the locale's character set is UTF-8, so that the glyphs of code
+// page 437 may go out as UTF-8; sets LC_CTYPE from the environment.
+bool locale_is_utf8();
 
 // Whether the terminal erases in the background colour in force (bce).
 // Told by TERM: GNU screen (outside tmux, which sets TERM alike) and the

@@ -12,6 +12,7 @@
 
 namespace {
 
+using term::GlyphSet;
 using term::ScreenImage;
 using term::ScreenRenderer;
 using term_test::VtScreen;
@@ -43,14 +44,16 @@ bool is_blank(uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 
 // Every cell of the terminal against the PC; a blank shows only its
 // background.
-void expect_shows(const VtScreen& vt, const Pc& pc, const char* when) {
+void expect_shows(const VtScreen& vt, const Pc& pc, const char* when, GlyphSet glyphs = GlyphSet::utf8) {
     ASSERT_TRUE(vt.problems().empty()) << when << ": " << vt.problems().front();
     for (int row = 0; row < 25; ++row) {
         for (int column = 0; column < 80; ++column) {
             uint8_t character = pc.cells[(row * 80 + column) * 2];
             uint8_t attribute = pc.cells[(row * 80 + column) * 2 + 1];
             const term_test::VtCell& cell = vt.at(row, column);
-            char32_t expected = is_blank(character) ? U' ' : term::cp437_character(character);
+            char32_t expected = is_blank(character)              ? U' '
+                                : glyphs == GlyphSet::ascii ? static_cast<char32_t>(term::cp437_ascii(character))
+                                                            : term::cp437_character(character);
             char32_t shown = cell.character == U'\u00A0' ? U' ' : cell.character;
             ASSERT_EQ(shown, expected) << when << " at " << row << "," << column;
             ASSERT_EQ(cell.background, term_test::background_code(attribute)) << when << " at " << row << "," << column;
@@ -146,6 +149,43 @@ TEST(Renderer, EveryByteShowsAsItsGlyphAndNeverAsAControl) {
     }
 }
 
+// Where the locale is not UTF-8: one printable ASCII byte for every
+// character, so nothing of 80h or above goes out.
+TEST(Renderer, InAsciiEveryByteGoesOutAsOnePrintableByte) {
+    ScreenRenderer renderer(true, GlyphSet::ascii);
+    VtScreen vt;
+    Pc pc;
+    for (int value = 0; value < 256; ++value) pc.put(value / 64, value % 64, static_cast<uint8_t>(value), 0x1F);
+    std::string out = render(renderer, pc);
+    vt.feed(out);
+    expect_shows(vt, pc, "all 256 bytes in ASCII", GlyphSet::ascii);
+    for (size_t i = 0; i < out.size(); ++i) {
+        uint8_t byte = static_cast<uint8_t>(out[i]);
+        EXPECT_TRUE((byte >= 0x20 && byte < 0x7F) || byte == 0x1B) << "byte " << int(byte) << " at " << i;
+    }
+}
+
+TEST(Glyphs, AsciiStandInsOfAll256Bytes) {
+    // Row n holds the stand-ins of bytes n*16 to n*16+15.
+    const char* const expected[16] = {
+        " ???????????????", "><??????^v><??^v", " !\"#$%&'()*+,-./", "0123456789:;<=>?",
+        "@ABCDEFGHIJKLMNO", "PQRSTUVWXYZ[\\]^_", "`abcdefghijklmno", "pqrstuvwxyz{|}~?",
+        "????????????????", "????????????????", "????????????????", "???|++++++|+++++",
+        "++++-++++++++-++", "+++++++++++?????", "????????????????", "??????????????? ",
+    };
+    for (int value = 0; value < 256; ++value) {
+        char stand_in = term::cp437_ascii(static_cast<uint8_t>(value));
+        EXPECT_EQ(stand_in, expected[value / 16][value % 16]) << "byte " << value;
+        // No byte of displayed text may act as a control, in either set.
+        EXPECT_TRUE(stand_in >= 0x20 && stand_in < 0x7F) << "byte " << value;
+        EXPECT_EQ(term::cp437_glyph(static_cast<uint8_t>(value), GlyphSet::ascii), std::string(1, stand_in));
+        char32_t glyph = term::cp437_character(static_cast<uint8_t>(value));
+        EXPECT_TRUE(glyph >= 0x20 && glyph != 0x7F && !(glyph >= 0x80 && glyph < 0xA0)) << "byte " << value;
+        EXPECT_EQ(term::cp437_glyph(static_cast<uint8_t>(value), GlyphSet::utf8),
+                  term::cp437_utf8(static_cast<uint8_t>(value)));
+    }
+}
+
 TEST(Renderer, GlyphsOfTheHelpBoxAndTheArrows) {
     EXPECT_EQ(term::cp437_utf8(0xDA), "\u250C");
     EXPECT_EQ(term::cp437_utf8(0xBF), "\u2510");
@@ -231,11 +271,33 @@ TEST(Renderer, ABorderChangeOrInvalidateRepaintsAll) {
     expect_shows(fresh, pc, "after invalidate");
 }
 
+// A window too small: the notice alone, and afterwards the whole page again.
+TEST(Renderer, ANoticeTakesTheScreenUntilTheNextRender) {
+    ScreenRenderer renderer;
+    VtScreen vt;
+    Pc pc = sample_page(0);
+    pc.cursor_visible = true;
+    pc.cursor_row = 24;
+    vt.feed(render(renderer, pc));
+    std::string out;
+    renderer.show_notice("elm04 needs 80x25; this window is 70x20", out);
+    vt.feed(out);
+    ASSERT_TRUE(vt.problems().empty()) << vt.problems().front();
+    std::u32string row;
+    for (int column = 0; column < 39; ++column) row += vt.at(0, column).character;
+    EXPECT_EQ(row, U"elm04 needs 80x25; this window is 70x20");
+    EXPECT_EQ(vt.at(0, 39).character, U' ');
+    EXPECT_EQ(vt.at(1, 8).character, U' ');
+    EXPECT_FALSE(vt.cursor_visible());
+    vt.feed(render(renderer, pc));
+    expect_shows(vt, pc, "after the notice");
+}
+
 // Random frames: cell changes few and many, one-row shifts either way,
 // the cursor anywhere; after each the terminal must show the frame.
-void check_random_frames(bool erase_in_colour) {
+void check_random_frames(bool erase_in_colour, GlyphSet glyphs = GlyphSet::utf8) {
     std::mt19937 random(7);
-    ScreenRenderer renderer(erase_in_colour);
+    ScreenRenderer renderer(erase_in_colour, glyphs);
     VtScreen vt(80, 25, erase_in_colour);
     Pc pc = sample_page(0);
     vt.feed(render(renderer, pc));
@@ -263,12 +325,14 @@ void check_random_frames(bool erase_in_colour) {
         pc.cursor_row = static_cast<uint8_t>(random() % 25);
         pc.cursor_column = static_cast<uint8_t>(random() % 80);
         vt.feed(render(renderer, pc));
-        expect_shows(vt, pc, ("frame " + std::to_string(frame)).c_str());
+        expect_shows(vt, pc, ("frame " + std::to_string(frame)).c_str(), glyphs);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
 TEST(Renderer, RandomChangesAlwaysShowRight) { check_random_frames(true); }
+
+TEST(Renderer, RandomChangesShowRightInAscii) { check_random_frames(true, GlyphSet::ascii); }
 
 TEST(Renderer, RandomChangesShowRightWithoutColouredErase) { check_random_frames(false); }
 

@@ -49,14 +49,15 @@ elmtest::RunResult run_model(const std::vector<sim::InputBatch>& input, const st
 }
 
 // The model's 25 rows as the terminal must show them.
-std::vector<std::string> model_screen(const elmtest::RunResult& result) {
+std::vector<std::string> model_screen(const elmtest::RunResult& result,
+                                      term::GlyphSet glyphs = term::GlyphSet::utf8) {
     std::vector<std::string> rows;
     for (int row = 0; row < 25; ++row) {
         std::string text;
         size_t used = 0;
         for (char byte : result.row_text(row)) {
             uint8_t value = static_cast<uint8_t>(byte);
-            text += term::cp437_utf8(value);
+            text += term::cp437_glyph(value, glyphs);
             if (value != 0x00 && value != 0x20) used = text.size();
         }
         text.resize(used);
@@ -116,9 +117,10 @@ protected:
         EXPECT_TRUE(pane_->cursor().visible);
     }
 
-    void start_reading(const std::string& arguments = "") {
+    // `prefix` goes before the program's name, e.g. "LC_ALL=C ".
+    void start_reading(const std::string& arguments = "", const std::string& prefix = "") {
         save_modes("before");
-        std::string command = program + arguments;
+        std::string command = prefix + program + arguments;
         pane_->type(command);
         pane_->keys({"Enter"});
         // Until the shell has echoed the line, the prompt it stands on could
@@ -139,9 +141,9 @@ protected:
     // Waits until the pane shows what the model shows after `input`, then
     // compares the cursor too.
     void expect_model_screen(const std::vector<sim::InputBatch>& input, const std::string& what,
-                             const std::string& tail = "") {
+                             const std::string& tail = "", term::GlyphSet glyphs = term::GlyphSet::utf8) {
         elmtest::RunResult model = run_model(input, tail);
-        std::vector<std::string> expected = model_screen(model);
+        std::vector<std::string> expected = model_screen(model, glyphs);
         bool same = TmuxPane::wait_until([&] { return first_rows(pane_->capture()) == expected; });
         ASSERT_TRUE(same) << what << "\nterminal:\n" << joined(first_rows(pane_->capture())) << "model:\n"
                           << joined(expected);
@@ -213,6 +215,13 @@ TEST_F(Terminal, AReadingShowsWhatTheModelShows) {
         {"page jump", [&] { pane.keys({"Enter"}); }, {key(0x0D)}},
         {"wheel down", [&] { pane.send_bytes("\x1b[<65;10;10M"); }, {elmtest::mouse_motion(11)}},
         {"wheel up", [&] { pane.send_bytes("\x1b[<64;10;10M"); }, {elmtest::mouse_motion(-11)}},
+        // A click comes as two reports, the press while the button is down.
+        {"a click, its press and release apart",
+         [&] {
+             pane.send_bytes("\x1b[<0;5;5M");
+             pane.send_bytes("\x1b[<0;5;5m");
+         },
+         {elmtest::mouse_press(0, 1, false)}},
         {"left press held", [&] { pane.send_bytes("\x1b[<0;5;5M"); }, {elmtest::mouse_press(0, 1, true)}},
         {"its release", [&] { pane.send_bytes("\x1b[<0;5;5m"); }, {}},
         // The key goes first (Home), then the click (PgDn) without more input.
@@ -316,8 +325,76 @@ TEST_F(Terminal, AResizeRepaintsTheScreen) {
     expect_model_screen(input, "after growing");
     pane.resize(80, 25);
     expect_model_screen(input, "after shrinking back");
+    // Below 80x25 the page gives way to a notice alone.
+    pane.resize(70, 20);
+    ASSERT_TRUE(TmuxPane::wait_until([&] {
+        std::vector<std::string> rows = pane.capture();
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        return rows == std::vector<std::string>{"elm04 needs 80x25; this window is 70x20"};
+    })) << joined(pane.capture());
+    EXPECT_FALSE(pane.cursor().visible);
+    // Keys go on working behind the notice.
+    pane.keys({"Down"});
+    input.push_back(extended(0x50));
+    pane.resize(80, 25);
+    expect_model_screen(input, "grown to 80x25 again");
+    pane.resize(80, 24);
+    ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("elm04 needs 80x25; this window is 80x24"); }))
+        << joined(pane.capture());
     pane.keys({"Escape"});
     expect_shell_back(0);
+}
+
+TEST_F(Terminal, ATerminalThatCannotPlaceTheCursorGetsAMessage) {
+    struct Case {
+        const char* prefix;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TERM=dumb ", "elm04: TERM is dumb; the reading needs a terminal that can place the cursor"},
+        {"env -u TERM ", "elm04: TERM is not set; the reading needs a terminal that can place the cursor"},
+        {"TERM= ", "elm04: TERM is not set; the reading needs a terminal that can place the cursor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        TmuxPane& pane = open_pane();
+        std::filesystem::path log = directory_ / "output.log";
+        std::filesystem::remove(log);
+        pane.log_output(log.string());
+        start_reading("", c.prefix);
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds(c.message); })) << joined(pane.capture());
+        expect_shell_back(1);
+        // Nothing was drawn: no alternate screen, no mouse reporting.
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return read_file(log).find(c.message) != std::string::npos; }));
+        std::string written = read_file(log);
+        EXPECT_EQ(written.find("\x1b[?1049h"), std::string::npos);
+        EXPECT_EQ(written.find("\x1b[?1000h"), std::string::npos);
+        pane_.reset();
+    }
+}
+
+TEST_F(Terminal, WithoutAUtf8LocaleOnlyAsciiIsSent) {
+    TmuxPane& pane = open_pane();
+    std::filesystem::path log = directory_ / "output.log";
+    pane.log_output(log.string());
+    start_reading("", "LC_ALL=C ");
+    const term::GlyphSet ascii = term::GlyphSet::ascii;
+    std::vector<sim::InputBatch> input;
+    expect_model_screen(input, "start-up: the status row's arrows", "", ascii);
+    pane.keys({"F1"});
+    input.push_back(extended(0x3B));
+    expect_model_screen(input, "the help window's box", "", ascii);
+    pane.keys({"Escape"});
+    pane.keys({"NPage"});
+    input.push_back(key(0x1B));
+    input.push_back(extended(0x51));
+    expect_model_screen(input, "PgDn", "", ascii);
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+    std::string written = read_file(log);
+    ASSERT_NE(written.find("\x1b[?1049h"), std::string::npos);
+    for (size_t at = 0; at < written.size(); ++at)
+        ASSERT_LT(static_cast<uint8_t>(written[at]), 0x80) << "at " << at << " of " << written.size();
 }
 
 TEST_F(Terminal, ATerminalTooSmallGetsAMessage) {
