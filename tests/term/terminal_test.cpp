@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -506,6 +507,61 @@ TEST_F(Terminal, StandardOutputRedirectedUnderSlashS) {
     pane.keys({"Escape"});
     expect_shell_back(0);
     EXPECT_EQ(read_file(directory_ / "pages.out"), model.stdout_bytes());
+}
+
+// The row after the one that holds exactly `command`, or "" when there is none.
+std::string row_after(const std::vector<std::string>& rows, const std::string& command) {
+    for (size_t row = 0; row + 1 < rows.size(); ++row)
+        if (rows[row] == command) return rows[row + 1];
+    return "";
+}
+
+// scripts/read in a copy of the source tree with no build of its own: the
+// first run says in one line that it builds and shows the reading; the
+// second shows it without a word; after a source changed so that it no
+// longer compiles, the build's output comes out instead of the old program.
+TEST_F(Terminal, ScriptsReadBuildsWhenTheSourcesChangeAndShowsTheBuildOnlyWhenItFails) {
+    const std::filesystem::path tree = directory_ / "tree";
+    std::filesystem::create_directory(tree);
+    for (const auto& entry : std::filesystem::directory_iterator(ELM_SOURCE_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("build", 0) == 0 || name == ".git") continue;
+        std::filesystem::copy(entry.path(), tree / name, std::filesystem::copy_options::recursive);
+    }
+    const std::chrono::minutes build_time(4);
+    TmuxPane& pane = open_pane();
+    std::vector<sim::InputBatch> start_up;
+
+    save_modes("before");
+    pane.type("tree/scripts/read 4");
+    pane.keys({"Enter"});
+    ASSERT_TRUE(TmuxPane::wait_until([&] { return pane.alternate_screen(); }, build_time)) << joined(pane.capture());
+    expect_model_screen(start_up, "the first run");
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+    EXPECT_EQ(row_after(pane.capture(), "$ tree/scripts/read 4"), "building the reading of April 4 ...")
+        << joined(pane.capture());
+
+    save_modes("before");
+    pane.type("./tree/scripts/read 4");
+    pane.keys({"Enter"});
+    expect_model_screen(start_up, "the second run");
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+    EXPECT_EQ(row_after(pane.capture_joined(), "$ ./tree/scripts/read 4").rfind("$ echo", 0), 0u)
+        << joined(pane.capture());
+
+    std::ofstream(tree / "viewer/page.cpp", std::ios::app) << "this line does not compile\n";
+    save_modes("before");
+    pane.type("tree/scripts/read 4 2> err");
+    pane.keys({"Enter"});
+    ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("$ tree/scripts/read 4 2> err"); }));
+    ASSERT_TRUE(TmuxPane::wait_until([&] { return last_line() == "$"; }, build_time)) << joined(pane.capture());
+    expect_shell_back(1);
+    std::string errors = read_file(directory_ / "err");
+    EXPECT_EQ(errors.rfind("building the reading of April 4 ...\n", 0), 0u) << errors;
+    EXPECT_NE(errors.find("page.cpp:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\nscripts/read: the build of elm04 failed (log: "), std::string::npos) << errors;
 }
 
 }  // namespace
