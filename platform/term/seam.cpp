@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include <deque>
-#include <set>
+#include <map>
 #include <string>
 
 #include "cp437.h"
@@ -56,10 +56,15 @@ struct Machine {
     int line_column = 0;           // before it: the column of the plain text written
     bool mouse_installed = false;  // the viewer reset the "driver"
     int printer_fd = -1;
-    std::set<int> open_files;
-    const char* program = "";      // the name it was started by, for the notice
+    std::map<int, std::string> open_files;  // descriptor and the name it was created under
+    const char* program = "";      // the name it was started by, for the notice and a failure's line
     GlyphSet glyphs = GlyphSet::utf8;
     bool window_too_small = false; // the terminal shows the notice, not the screen
+    // The last write or create that did not do all it was asked, and why:
+    // the viewer's "DOS Write Error." names no file and no reason.
+    std::string failed_name;
+    int failure_error = 0;
+    bool write_error_ended = false;  // the viewer's message went out
 };
 
 Machine machine;
@@ -155,6 +160,12 @@ void console_output(const uint8_t* bytes, uint16_t count) {
     ring_bells(bells);
 }
 
+void note_failure(const std::string& name, int error) {
+    machine.failed_name = name;
+    machine.failure_error = error;
+}
+
+// A write that falls short leaves its reason in errno.
 platform::WriteResult write_fd(int fd, const void* bytes, uint16_t count) {
     const char* at = static_cast<const char*>(bytes);
     uint16_t written = 0;
@@ -163,10 +174,33 @@ platform::WriteResult write_fd(int fd, const void* bytes, uint16_t count) {
         if (n < 0 && errno == EINTR) continue;
         // DOS reports a full disk as a short write and anything else as a
         // failure; a write that moved nothing at all is a failure here.
-        if (n <= 0) return platform::WriteResult{written, written == 0};
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return platform::WriteResult{written, written == 0};
+        }
         written = static_cast<uint16_t>(written + n);
     }
     return platform::WriteResult{written, false};
+}
+
+// The same for `fd` opened as `name`, noting a write that fell short.
+platform::WriteResult write_noted(int fd, const std::string& name, const void* bytes, uint16_t count) {
+    platform::WriteResult result = write_fd(fd, bytes, count);
+    if (result.written != count) note_failure(name, errno);
+    return result;
+}
+
+// The printer, opened on its first write. A FIFO without a reader would
+// block the open until one came; without waiting, it fails at once, and the
+// writes then wait for the reader as writes to a printer do.
+int open_printer() {
+    int fd = open(printer_path(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        note_failure(printer_path(), errno);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // The screen's characters as lines of text, for the main screen once the
@@ -278,11 +312,37 @@ uint8_t next_key(bool break_check) {
 // ---- Files ---------------------------------------------------------------------------
 
 // A file that exists with no write permission is DOS's read-only file,
-// whoever runs the program (root may write anything).
-bool read_only(const char* name) {
+// whoever runs the program (root may write anything). Gives true, with the
+// reason in `error`, when `name` is such a file or no file at all.
+bool read_only(const char* name, int& error) {
     struct stat status;
     if (stat(name, &status) != 0) return false;
-    return !S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0;
+    if (S_ISREG(status.st_mode) && (status.st_mode & 0222) != 0) return false;
+    error = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+    return true;
+}
+
+// Opens /dev/null on whichever of descriptors 0 to 2 is closed, so that no
+// file the reading opens later takes one of them and receives what was
+// meant for the screen or standard output.
+void fill_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) close(opened);
+    }
+}
+
+bool is_write_error_message(const void* bytes) { return bytes == state.write_error_text; }
+
+// The viewer's failed-write ending, for writes that it does not look at:
+// the pages and prompts that /s and /p send to a redirected standard output.
+// Without it the reading would go on with its pages lost; it ends as the
+// viewer ends after a failed line write, with the same message and code.
+[[noreturn]] void end_by_failed_output() {
+    machine.write_error_ended = true;
+    for (char byte : state.write_error_text) platform::character_output(static_cast<uint8_t>(byte));
+    platform::end_program(0);
 }
 
 }  // namespace
@@ -294,6 +354,8 @@ const char* printer_path() {
 
 [[noreturn]] void run_reading(int argc, char** argv, const EmbeddedDocument& document) {
     const char* program = strrchr(argv[0], '/') ? strrchr(argv[0], '/') + 1 : argv[0];
+    machine.program = program;
+    fill_standard_descriptors();
     std::string problem;
     if (!open_terminal(problem)) {
         fprintf(stderr, "%s: %s\n", program, problem.c_str());
@@ -309,7 +371,6 @@ const char* printer_path() {
     config.call_limit = UINT64_MAX;
     static sim::PcModel model(config);
     machine.pc = &model;
-    machine.program = program;
     machine.glyphs = locale_is_utf8() ? GlyphSet::utf8 : GlyphSet::ascii;
     machine.renderer = ScreenRenderer(terminal_erases_in_colour(), machine.glyphs);
     machine.document_begin = document.bytes;
@@ -429,21 +490,33 @@ uint8_t key_input() {
 }
 
 CreateResult create_file(const char* name) {
-    if (term::read_only(name)) return CreateResult{5, true};
+    int error = 0;
+    if (term::read_only(name, error)) {
+        term::note_failure(name, error);
+        return CreateResult{5, true};
+    }
     int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return CreateResult{5, true};
+    if (fd < 0) {
+        term::note_failure(name, errno);
+        return CreateResult{5, true};
+    }
     // Handles 0 to 4 mean the standard devices to the viewer.
     int handle = fd;
     if (fd < term::lowest_file_handle) {
         handle = fcntl(fd, F_DUPFD_CLOEXEC, term::lowest_file_handle);
+        int reason = errno;
         close(fd);
-        if (handle < 0) return CreateResult{4, true};
+        if (handle < 0) {
+            term::note_failure(name, reason);
+            return CreateResult{4, true};
+        }
     }
     if (handle > 0xFFFF) {
         close(handle);
+        term::note_failure(name, EMFILE);
         return CreateResult{4, true};
     }
-    machine.open_files.insert(handle);
+    machine.open_files[handle] = name;
     return CreateResult{static_cast<uint16_t>(handle), false};
 }
 
@@ -453,20 +526,30 @@ void close_file(uint16_t handle) {
 
 WriteResult write_handle(uint16_t handle, const void* bytes, uint16_t count) {
     if (handle == term::standard_output_handle) {
+        bool message = term::is_write_error_message(bytes);
+        if (message) machine.write_error_ended = true;
         if (pc().config().stdout_is_console) {
             term::console_output(static_cast<const uint8_t*>(bytes), count);
             return WriteResult{count, false};
         }
-        return term::write_fd(1, bytes, count);
+        // Redirected, the message goes where DOS sends it and shows on the
+        // terminal as well, where the reader looks.
+        if (message)
+            for (uint16_t i = 0; i < count; ++i) character_output(static_cast<const uint8_t*>(bytes)[i]);
+        // The message's own failure is not the one it tells of.
+        if (message) return term::write_fd(1, bytes, count);
+        WriteResult result = term::write_noted(1, "standard output", bytes, count);
+        if (state.direct_video == 0 && result.written != count) term::end_by_failed_output();
+        return result;
     }
     if (handle == term::printer_handle) {
-        if (machine.printer_fd < 0)
-            machine.printer_fd = open(term::printer_path(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (machine.printer_fd < 0) machine.printer_fd = term::open_printer();
         if (machine.printer_fd < 0) return WriteResult{0, true};
-        return term::write_fd(machine.printer_fd, bytes, count);
+        return term::write_noted(machine.printer_fd, term::printer_path(), bytes, count);
     }
-    if (machine.open_files.count(handle) == 0) return WriteResult{0, true};
-    return term::write_fd(handle, bytes, count);
+    auto file = machine.open_files.find(handle);
+    if (file == machine.open_files.end()) return WriteResult{0, true};
+    return term::write_noted(handle, file->second, bytes, count);
 }
 
 void end_program(uint8_t exit_code) {
@@ -484,7 +567,10 @@ void end_program(uint8_t exit_code) {
         term::restore_terminal();
     }
     if (machine.printer_fd >= 0) close(machine.printer_fd);
-    for (int fd : machine.open_files) close(fd);
+    for (const auto& file : machine.open_files) close(file.first);
+    // Below the restored screen, the reason the message did not give.
+    if (machine.write_error_ended && machine.failure_error != 0)
+        fprintf(stderr, "%s: %s: %s\n", machine.program, machine.failed_name.c_str(), strerror(machine.failure_error));
     exit(exit_code);
 }
 

@@ -44,11 +44,13 @@ bool modes_saved = false;
 volatile sig_atomic_t raw_active = 0;
 volatile sig_atomic_t screen_active = 0;
 volatile sig_atomic_t mouse_active = 0;
-volatile sig_atomic_t mouse_wanted = 0;
 volatile sig_atomic_t repaint_requested = 0;
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+// Every signal whose default action ends the process, so that none of
+// them leaves the terminal raw; the real-time signals are added at run time.
+constexpr int ending_signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 void write_all(const char* text, size_t length) {
     while (length > 0) {
@@ -71,7 +73,9 @@ void apply_raw_modes() {
     struct termios raw = saved_modes;
     raw.c_iflag &= static_cast<tcflag_t>(~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON));
     raw.c_oflag &= static_cast<tcflag_t>(~OPOST);
-    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL | ICANON | ISIG | IEXTEN));
+    // ISIG stays: the terminal itself turns Ctrl-C, Ctrl-\ and Ctrl-Z into
+    // signals, which act even while a write blocks.
+    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL | ICANON | IEXTEN));
     raw.c_cflag &= static_cast<tcflag_t>(~(CSIZE | PARENB));
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
@@ -110,24 +114,6 @@ void on_ending_signal(int signal_number) {
     raise(signal_number);
 }
 
-// Whether the screen was up when the stop came, for setting it up again.
-volatile sig_atomic_t screen_before_stop = 0;
-volatile sig_atomic_t raw_before_stop = 0;
-
-void on_stop(int) {
-    int saved_errno = errno;
-    screen_before_stop = screen_active;
-    raw_before_stop = raw_active;
-    int mouse = mouse_active;
-    write_all(cancel_sequence);
-    restore_everything();
-    mouse_wanted = mouse;
-    signal(SIGTSTP, SIG_DFL);
-    // Delivered, and so stopping the process, once this handler returns.
-    raise(SIGTSTP);
-    errno = saved_errno;
-}
-
 void install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction action;
     memset(&action, 0, sizeof action);
@@ -137,27 +123,44 @@ void install(int signal_number, void (*handler)(int), int flags) {
     sigaction(signal_number, &action, nullptr);
 }
 
-void on_continue(int) {
+// Puts the terminal back and stops; once continued, sets it up again as it
+// was and asks for a repaint. The stop happens inside the handler, when
+// SIGTSTP is unblocked, so the setting up follows in either case: after
+// `fg`, or at once when the process group is orphaned and the kernel drops
+// the stop (no job-control shell would ever continue it).
+void on_stop(int) {
     int saved_errno = errno;
+    int screen = screen_active;
+    int raw = raw_active;
+    int mouse = mouse_active;
+    write_all(cancel_sequence);
+    restore_everything();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     install(SIGTSTP, on_stop, SA_RESTART);
-    if (raw_before_stop && !raw_active) {
+    if (raw) {
         apply_raw_modes();
         raw_active = 1;
     }
-    if (screen_before_stop && !screen_active) {
+    if (screen) {
         write_all(alternate_screen_on);
         write_all(cursor_hidden);
         screen_active = 1;
     }
-    if (mouse_wanted && !mouse_active) {
+    if (mouse) {
         write_all(mouse_on);
         mouse_active = 1;
     }
-    screen_before_stop = 0;
-    raw_before_stop = 0;
     repaint_requested = 1;
     errno = saved_errno;
 }
+
+// A stop from elsewhere (SIGSTOP) left the terminal to others meanwhile.
+void on_continue(int) { repaint_requested = 1; }
 
 void on_resize(int) { repaint_requested = 1; }
 
@@ -234,13 +237,17 @@ bool terminal_erases_in_colour() {
 void enter_raw_mode() {
     if (!modes_saved) return;
     for (int signal_number : ending_signals) install(signal_number, on_ending_signal, 0);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+        install(signal_number, on_ending_signal, 0);
     for (int signal_number : crash_signals) install(signal_number, on_ending_signal, SA_RESETHAND);
     install(SIGTSTP, on_stop, SA_RESTART);
     install(SIGCONT, on_continue, SA_RESTART);
     install(SIGWINCH, on_resize, SA_RESTART);
-    // A reader of standard output that goes away makes the writes fail;
-    // it must not end the reading with the terminal raw.
+    // A reader of standard output that goes away, and a file-size limit
+    // reached in a copy, make the writes fail, which the reading tells;
+    // neither may end it with the terminal raw.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     apply_raw_modes();
     raw_active = 1;
 }
@@ -255,7 +262,6 @@ void enter_screen() {
 bool screen_entered() { return screen_active != 0; }
 
 void set_mouse_reporting(bool on) {
-    mouse_wanted = on;
     if (on == (mouse_active != 0)) return;
     if (on) {
         write_all(mouse_on);

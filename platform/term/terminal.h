@@ -44,9 +44,10 @@ bool terminal_erases_in_colour();
 // True when standard output is the terminal (handle 1 is then the console).
 bool standard_output_is_terminal();
 
-// Raw mode and the handlers that restore the terminal on SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT, SIGTSTP and the crash signals, and set it up again on
-// SIGCONT.
+// Raw mode, with the terminal's own signal keys left on, and the handlers
+// that restore the terminal on every signal whose default ends the program.
+// SIGTSTP restores it and stops, and sets it up again when continued.
+// SIGPIPE and SIGXFSZ are ignored: their writes fail instead.
 void enter_raw_mode();
 
 // The alternate screen, with the cursor hidden until the first frame.

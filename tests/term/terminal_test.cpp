@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -120,8 +122,12 @@ protected:
 
     // `prefix` goes before the program's name, e.g. "LC_ALL=C ".
     void start_reading(const std::string& arguments = "", const std::string& prefix = "") {
+        start_command(prefix + program + arguments);
+    }
+
+    // A shell command line that runs the reading.
+    void start_command(const std::string& command) {
         save_modes("before");
-        std::string command = prefix + program + arguments;
         pane_->type(command);
         pane_->keys({"Enter"});
         // Until the shell has echoed the line, the prompt it stands on could
@@ -165,25 +171,51 @@ protected:
     // The reading's process: the one child of the pane's shell.
     pid_t reading_pid() {
         pid_t found = -1;
-        TmuxPane::wait_until([&] {
-            DIR* proc = opendir("/proc");
-            if (proc == nullptr) return false;
-            while (dirent* entry = readdir(proc)) {
-                pid_t pid = atoi(entry->d_name);
-                if (pid <= 0) continue;
-                std::string executable;
-                std::error_code error;
-                executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
-                if (!error && executable == std::filesystem::canonical(program).string() &&
-                    read_file("/proc/" + std::to_string(pid) + "/environ").find("HOME=" + directory_.string()) !=
-                        std::string::npos) {
-                    found = pid;
-                }
-            }
-            closedir(proc);
-            return found > 0;
-        });
+        TmuxPane::wait_until([&] { return (found = running_reading()) > 0; });
         return found;
+    }
+
+    // The same without waiting; -1 while there is none.
+    pid_t running_reading() {
+        pid_t found = -1;
+        DIR* proc = opendir("/proc");
+        if (proc == nullptr) return found;
+        while (dirent* entry = readdir(proc)) {
+            pid_t pid = atoi(entry->d_name);
+            if (pid <= 0) continue;
+            std::string executable;
+            std::error_code error;
+            executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+            if (!error && executable == std::filesystem::canonical(program).string() &&
+                read_file("/proc/" + std::to_string(pid) + "/environ").find("HOME=" + directory_.string()) !=
+                    std::string::npos) {
+                found = pid;
+            }
+        }
+        closedir(proc);
+        return found;
+    }
+
+    // Whether the process is in the middle of the system call `number`.
+    static bool in_system_call(pid_t pid, long number) {
+        std::string call = read_file("/proc/" + std::to_string(pid) + "/syscall");
+        return call.rfind(std::to_string(number) + " ", 0) == 0;
+    }
+
+    static bool waiting_for_keys(pid_t pid) {
+#ifdef SYS_poll
+        if (in_system_call(pid, SYS_poll)) return true;
+#endif
+        return in_system_call(pid, SYS_ppoll);
+    }
+
+    // The reading ended with the viewer's failed-write message left on the
+    // main screen, and standard error's line below it telling why.
+    void expect_write_error_told(const std::string& message_after, const std::string& reason) {
+        expect_shell_back(0);
+        std::string screen = joined(pane_->capture_joined());
+        EXPECT_NE(screen.find(message_after + "DOS Write Error."), std::string::npos) << screen;
+        EXPECT_NE(screen.find("\nelm04: " + reason + "\n"), std::string::npos) << screen;
     }
 
     std::filesystem::path directory_;
@@ -266,7 +298,7 @@ TEST_F(Terminal, CtrlCAtThePagePromptEndsTheReadingToo) {
 }
 
 TEST_F(Terminal, SignalsRestoreTheTerminal) {
-    for (int signal_number : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGUSR1, SIGALRM, SIGTRAP, SIGRTMIN + 1}) {
         SCOPED_TRACE(strsignal(signal_number));
         open_pane();
         start_reading();
@@ -279,7 +311,7 @@ TEST_F(Terminal, SignalsRestoreTheTerminal) {
     }
 }
 
-TEST_F(Terminal, SuspendAndResumeRepaints) {
+TEST_F(Terminal, CtrlZSuspendsAndFgRepaints) {
     // On a page, and at a typed prompt, which waits for its keys in a loop
     // of its own.
     struct Case {
@@ -296,12 +328,13 @@ TEST_F(Terminal, SuspendAndResumeRepaints) {
         SCOPED_TRACE(where.where);
         TmuxPane& pane = open_pane();
         start_reading();
+        // Keys sent before raw mode would echo onto the main screen.
+        expect_model_screen({}, "start-up");
         pane.keys(where.keys);
         expect_model_screen(where.input, "before the stop");
-        pid_t pid = reading_pid();
-        ASSERT_GT(pid, 0);
-        kill(pid, SIGTSTP);
+        pane.keys({"C-z"});
         ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("Stopped"); })) << joined(pane.capture());
+        EXPECT_FALSE(pane.alternate_screen());
         pane.type("stty -g > stopped; cmp -s before stopped && echo stopped=same");
         pane.keys({"Enter"});
         EXPECT_TRUE(TmuxPane::wait_until([&] { return screen_holds("stopped=same"); })) << joined(pane.capture());
@@ -310,6 +343,51 @@ TEST_F(Terminal, SuspendAndResumeRepaints) {
         expect_model_screen(where.input, "after fg");
         pane.keys(where.keys_to_end);
         expect_shell_back(0);
+        pane_.reset();
+    }
+}
+
+TEST_F(Terminal, AStopThatNoShellWouldEndLeavesTheReadingOn) {
+    // In a session of its own the reading's process group is orphaned: the
+    // kernel drops the stop, and the reading must not stay put back.
+    TmuxPane& pane = open_pane();
+    start_command("setsid -w " + program);
+    expect_model_screen({}, "start-up");
+    pane.keys({"NPage"});
+    std::vector<sim::InputBatch> input = {extended(0x51)};
+    expect_model_screen(input, "before the stop");
+    pid_t pid = reading_pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTSTP);
+    pane.keys({"Down"});
+    input.push_back(extended(0x50));
+    expect_model_screen(input, "a key after the stop");
+    EXPECT_TRUE(pane.alternate_screen());
+    pane.keys({"Escape"});
+    expect_shell_back(0);
+}
+
+TEST_F(Terminal, SignalKeysActWhileAWriteBlocks) {
+    // The pages fill a pipe that nobody reads, until the reading hangs in
+    // write(); the key's signal still ends it, and the terminal is back.
+    struct Case {
+        const char* key;
+        int signal_number;
+    };
+    for (const Case& ending : {Case{"C-c", SIGINT}, Case{"C-\\", SIGQUIT}}) {
+        SCOPED_TRACE(ending.key);
+        TmuxPane& pane = open_pane();
+        start_reading(" /s | sleep 600");
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("ESC:Exit"); })) << joined(pane.capture());
+        pid_t pid = reading_pid();
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(TmuxPane::wait_until([&] {
+            pane.keys(std::vector<std::string>(100, "NPage"));
+            return in_system_call(pid, SYS_write);
+        }));
+        pane.keys({ending.key});
+        // The status is sleep's, which the same key ended.
+        expect_shell_back(128 + ending.signal_number);
         pane_.reset();
     }
 }
@@ -442,6 +520,93 @@ TEST_F(Terminal, AReadOnlyCopyEndsWithTheWriteErrorLeftReadable) {
     EXPECT_EQ(read_file(directory_ / "ELM04.TXT"), "kept");
 }
 
+TEST_F(Terminal, APrinterWithoutAReaderFailsAtOnce) {
+    // With standard output redirected the prompt and the message go into
+    // the file, as on DOS, and the message shows on the terminal as well.
+    struct Case {
+        const char* redirection;
+        const char* before_message;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"", "<y/n>: ", ""},
+        {" > out", "", "Printer ready? <y/n>: DOS Write Error.\r\n"},
+    };
+    std::filesystem::path fifo = directory_ / "printer.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const Case& where : cases) {
+        SCOPED_TRACE(where.redirection);
+        TmuxPane& pane = open_pane(80, 25, {"ELM_PRINTER=" + fifo.string()});
+        start_reading(where.redirection);
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("ESC:Exit"); })) << joined(pane.capture());
+        pane.keys({"M-h"});
+        pane.type("y");
+        expect_write_error_told(where.before_message, fifo.string() + ": No such device or address");
+        EXPECT_EQ(read_file(directory_ / "out"), where.output);
+        pane_.reset();
+    }
+}
+
+TEST_F(Terminal, AFileSizeLimitEndsTheCopyWithTheWriteError) {
+    TmuxPane& pane = open_pane();
+    start_command("(ulimit -f 8; exec " + program + ")");
+    expect_model_screen({}, "start-up");
+    pane.keys({"M-f"});
+    pane.type("y");
+    expect_write_error_told("continue?", "ELM04.TXT: File too large");
+    // What was written before the limit stays, as the lines DOS wrote before
+    // a failure stay in the file.
+    elmtest::RunResult model = run_model({extended(0x21), key('y'), key(0x1B)});
+    ASSERT_TRUE(model.file("ELM04.TXT").has_value());
+    EXPECT_EQ(read_file(directory_ / "ELM04.TXT"), model.file("ELM04.TXT")->substr(0, 8 * 1024));
+}
+
+TEST_F(Terminal, AClosedStandardDescriptorIsNoPlaceForTheNextFile) {
+    // Were the descriptor left closed, the printer would take it and receive
+    // what is meant for it after the printout: the pages of /s, or the line
+    // that tells why a later copy failed.
+    struct Case {
+        const char* arguments;
+        bool read_only_copy;
+        std::vector<std::string> keys_after_printing;
+    };
+    const std::vector<Case> cases = {
+        {" /s >&-", false, {"NPage", "Escape"}},
+        {" 2>&-", true, {"M-f", "y"}},
+    };
+    for (const Case& closed : cases) {
+        SCOPED_TRACE(closed.arguments);
+        TmuxPane& pane = open_pane(80, 25, {"ELM_PRINTER=" + (directory_ / "printer.out").string()});
+        if (closed.read_only_copy) {
+            std::ofstream(directory_ / "ELM04.TXT") << "kept";
+            std::filesystem::permissions(directory_ / "ELM04.TXT", std::filesystem::perms::owner_read);
+        }
+        start_reading(closed.arguments);
+        ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("ESC:Exit"); })) << joined(pane.capture());
+        pane.keys({"M-h"});
+        pane.type("y");
+        pane.keys(closed.keys_after_printing);
+        expect_shell_back(0);
+        EXPECT_EQ(read_file(directory_ / "printer.out"), run_model({extended(0x23), key('y')}).printer_bytes());
+        pane_.reset();
+        std::filesystem::remove(directory_ / "printer.out");
+        std::filesystem::remove(directory_ / "ELM04.TXT");
+    }
+}
+
+TEST_F(Terminal, PagesThatCannotBeWrittenEndTheReadingWithTheWriteError) {
+    // Rows enough below the reading's 25 that its first row, where the
+    // message stands, is not scrolled away by the lines that follow.
+    TmuxPane& pane = open_pane(80, 30);
+    save_modes("before");
+    // The reading ends before the shell's echo of it can be waited for.
+    pane.type(program + " /s > /dev/full");
+    pane.keys({"Enter"});
+    ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("elm04: standard output"); }))
+        << joined(pane.capture());
+    expect_write_error_told("", "standard output: No space left on device");
+}
+
 TEST_F(Terminal, TheHardCopyAsksOnTheMainScreenAndPrints) {
     TmuxPane& pane = open_pane(80, 25, {"ELM_PRINTER=" + (directory_ / "printer.out").string()});
     start_reading(" /h");
@@ -455,16 +620,26 @@ TEST_F(Terminal, TheHardCopyAsksOnTheMainScreenAndPrints) {
     EXPECT_FALSE(model.printer_bytes().empty());
 }
 
-TEST_F(Terminal, APipeThatClosesDoesNotKillTheReading) {
+TEST_F(Terminal, APipeThatClosesEndsTheReadingWithTheWriteError) {
     // The pages go into a pipe whose reader stops after a few bytes; the
-    // reading goes on, on standard error's terminal, and ends as usual.
-    TmuxPane& pane = open_pane();
-    start_reading(" /s | head -c 5 > /dev/null; echo ${PIPESTATUS[0]} > piped");
-    ASSERT_TRUE(TmuxPane::wait_until([&] { return screen_holds("ESC:Exit"); })) << joined(pane.capture());
-    pane.keys({"NPage"});
-    pane.keys({"NPage"});
-    pane.keys({"Escape"});
-    expect_shell_back(0);
+    // next page that cannot be written ends the reading as a failed line
+    // write does, on standard error's terminal, and not by SIGPIPE.
+    TmuxPane& pane = open_pane(80, 30);
+    start_reading(" /s | (head -c 5 > /dev/null; touch gone); echo ${PIPESTATUS[0]} > piped");
+    // Unless the first page already met the closed pipe, one key once the
+    // reader has gone draws a page that cannot be written. A key sent while
+    // the reading ends would echo on the main screen.
+    bool key_sent = false;
+    ASSERT_TRUE(TmuxPane::wait_until([&] {
+        if (!read_file(directory_ / "piped").empty()) return true;
+        pid_t pid = running_reading();
+        if (!key_sent && pid > 0 && std::filesystem::exists(directory_ / "gone") && waiting_for_keys(pid)) {
+            pane.keys({"NPage"});
+            key_sent = true;
+        }
+        return false;
+    })) << joined(pane.capture());
+    expect_write_error_told("", "standard output: Broken pipe");
     EXPECT_EQ(read_file(directory_ / "piped"), "0\n");
 }
 
