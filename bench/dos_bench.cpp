@@ -6,7 +6,6 @@
 //     dos_bench [ELM04.EXE]
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,21 +14,17 @@
 #include "emulator.h"
 #include "harness.h"
 #include "image_limits.h"
+#include "pc.h"
+#include "tool_io.h"
 
 namespace {
 
-// The design that the layout comes from: 2,744 bytes of code behind the data
-// block, and 4,115 bytes of image before the document.
-constexpr unsigned reference_code = 2744;
-constexpr unsigned reference_image = 4115;
+// The project's own measure of the viewer's size, which the code is held
+// to: 2,744 bytes of code behind the data block, and 4,115 bytes of image
+// before the document.
+constexpr unsigned target_code = 2744;
+constexpr unsigned target_image = 4115;
 constexpr unsigned code_start = 0x5D1;
-
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // The output of a command, empty when it cannot run.
 std::string command_output(const std::string& command) {
@@ -96,7 +91,7 @@ Measured run(const std::string& exe, std::vector<sim::InputBatch> input) {
     options.record_calls = true;
     Measured m{elmtest::run_executable(exe, setup, options), {}, {}};
     for (const elmtest::ServiceCall& call : m.run.calls) {
-        if (call.vector != 0x21) continue;
+        if (call.vector != pc::dos_interrupt) continue;
         if (call.function == 0x0B) m.polls.push_back(call.instructions);
         if (call.function == 0x08) m.key_reads.push_back(call.instructions);
     }
@@ -112,8 +107,8 @@ void row(const char* what, unsigned long long value, const char* note = "") {
 
 int main(int argc, char** argv) {
     const std::string exe_path = argc > 1 ? argv[1] : ELM_DOS_OUTPUT_DIR "/ELM04.EXE";
-    const std::string exe = read_file(exe_path);
-    const std::string image = read_file(ELM_DOS_IMAGE);
+    const std::string exe = elm_tools::read_file(exe_path);
+    const std::string image = elm_tools::read_file(ELM_DOS_IMAGE);
     if (exe.empty() || image.empty()) {
         std::fprintf(stderr, "dos_bench: cannot read %s or the viewer image\n", exe_path.c_str());
         return 1;
@@ -123,8 +118,8 @@ int main(int argc, char** argv) {
     using elmtest::key;
 
     Measured start = run(exe, {escape()});
-    Measured page_down = run(exe, {extended(0x51), escape()});
-    Measured down = run(exe, {extended(0x50), escape()});
+    Measured page_down = run(exe, {extended(pc::scan::page_down), escape()});
+    Measured down = run(exe, {extended(pc::scan::down), escape()});
     // No line of the reading holds "zqzq": the search runs from line 1 to the
     // last line, and on the first page there is no wrap-around pass.
     Measured find = run(exe, {key('F'), elmtest::text("zqzq"), key('\r'), escape()});
@@ -134,10 +129,10 @@ int main(int argc, char** argv) {
     std::printf("ELM04 on the emulator (%s)\n\n", exe_path.c_str());
     std::printf("| %-46s | %12s | %s\n", "measure", "value", "note");
     std::printf("|%s|%s|\n", std::string(48, '-').c_str(), std::string(14, '-').c_str());
-    std::snprintf(note, sizeof note, "%u in the original design (%+d)", reference_code,
-                  static_cast<int>(code) - static_cast<int>(reference_code));
+    std::snprintf(note, sizeof note, "target %u (%+d)", target_code,
+                  static_cast<int>(code) - static_cast<int>(target_code));
     row("code bytes (05D1h to the document)", code, note);
-    std::snprintf(note, sizeof note, "%u in the original design", reference_image);
+    std::snprintf(note, sizeof note, "target %u", target_image);
     row("viewer image bytes (header and 0100h on)", image.size() + 64, note);
     uint32_t deepest = 0;
     for (const Measured* m : {&start, &page_down, &down, &find}) deepest = std::max(deepest, m->run.stack_high_water);

@@ -8,6 +8,12 @@
 
 namespace pc {
 
+// ---- Interrupt vectors -----------------------------------------------------
+constexpr uint8_t video_interrupt = 0x10;      // the video BIOS
+constexpr uint8_t equipment_interrupt = 0x11;  // the BIOS equipment word
+constexpr uint8_t dos_interrupt = 0x21;        // the DOS services
+constexpr uint8_t mouse_interrupt = 0x33;      // the mouse driver
+
 // ---- Text-mode video memory ------------------------------------------------
 constexpr uint16_t colour_segment = 0xB800;      // CGA, and EGA/VGA in a colour text mode
 constexpr uint16_t monochrome_segment = 0xB000;  // MDA, and EGA/VGA on a monochrome display
@@ -42,6 +48,7 @@ constexpr uint16_t error_access_denied = 5;      // a create refused, as for a r
 
 // ---- Mouse driver (INT 33h) ------------------------------------------------
 constexpr uint16_t mouse_driver_installed = 0xFFFF;  // AX after a reset, function 00h
+constexpr uint16_t mouse_buttons = 2;                // BX after that reset: the left and the right
 
 // ---- Keyboard scan codes ---------------------------------------------------
 // The second byte of an extended key, after the 00h that announces it.

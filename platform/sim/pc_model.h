@@ -255,7 +255,6 @@ public:
     Outcome outcome() const { return outcome_; }
     bool finished() const { return outcome_ != Outcome::running; }
     uint8_t exit_code() const { return exit_code_; }
-    uint64_t service_calls() const { return calls_; }
 
     Cell cell(uint8_t row, uint8_t column) const;  // on the screen segment
     Cell cell(uint16_t segment, uint8_t row, uint8_t column) const;

@@ -6,14 +6,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "check.h"
-#include "committed_files.h"
+#include "document_check.h"
 #include "layout.h"
 #include "reading_plan.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -24,9 +26,8 @@ const PlannedDay& plan_of(int day) { return documents::reading_plan().at(day - 1
 
 Document committed_document(int day) {
     std::string stored =
-        documents_test::read_file(std::filesystem::path(ELM_DOCUMENTS_DIR) /
-                                  documents::document_file_name(day));
-    std::optional<Document> lines = documents::decode_document(stored);
+        elm_tools::read_file(std::filesystem::path(ELM_DOCUMENTS_DIR) / documents::document_file_name(day));
+    std::optional<Document> lines = elm_tools::stored_lines(stored);
     return lines ? *lines : Document{};
 }
 

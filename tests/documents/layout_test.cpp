@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check.h"
+#include "document_check.h"
 #include "layout.h"
 #include "reading_plan.h"
 
@@ -76,8 +77,8 @@ TEST(StoredForm, IsLengthBytesAndLinesBackToBack) {
     std::string stored = documents::encode_document(lines);
     EXPECT_EQ(stored.substr(0, 6), std::string("\x02\tA\x01 \x3F", 6));
     EXPECT_EQ(stored.size(), 3u + 2 + 64);
-    EXPECT_EQ(documents::decode_document(stored), lines);
-    EXPECT_EQ(documents::decode_document(stored.substr(0, stored.size() - 1)), std::nullopt);
+    EXPECT_EQ(elm_tools::stored_lines(stored), lines);
+    EXPECT_EQ(elm_tools::stored_lines(stored.substr(0, stored.size() - 1)), std::nullopt);
     EXPECT_THROW(documents::encode_document({std::string(256, 'x')}), std::length_error);
 }
 

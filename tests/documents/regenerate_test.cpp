@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "committed_files.h"
 #include "reading_plan.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ TEST_F(Regenerate, WritesTheCommittedDocumentsByteForByte) {
     ASSERT_EQ(status, 0);
     for (int day = 1; day <= 30; ++day) {
         std::string name = documents::document_file_name(day);
-        std::string written = documents_test::read_file(directory / name);
+        std::string written = elm_tools::read_file(directory / name);
         std::string committed =
-            documents_test::read_file(std::filesystem::path(ELM_DOCUMENTS_DIR) / name);
+            elm_tools::read_file(std::filesystem::path(ELM_DOCUMENTS_DIR) / name);
         EXPECT_FALSE(written.empty()) << name;
         EXPECT_TRUE(written == committed) << name << " differs from the committed file";
     }
@@ -71,7 +71,7 @@ TEST_F(Regenerate, AFileSizeLimitPartWayLeavesEveryDocumentAsItWas) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
         ++files;
-        EXPECT_EQ(documents_test::read_file(entry.path()), "earlier") << entry.path();
+        EXPECT_EQ(elm_tools::read_file(entry.path()), "earlier") << entry.path();
     }
     EXPECT_EQ(files, 30) << "a temporary file was left behind";
 }

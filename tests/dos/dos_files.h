@@ -1,19 +1,14 @@
-// Where the DOS build put its files, and reading them.
+// Where the DOS build put its files, and what the tests expect of them.
 #pragma once
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "document_check.h"
+#include "tool_io.h"
 
 namespace dos_test {
-
-inline std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 inline std::string numbered(const char* pattern, int day) {
     char name[32];
@@ -23,7 +18,7 @@ inline std::string numbered(const char* pattern, int day) {
 
 inline std::string deliverable_path(int day) { return ELM_DOS_OUTPUT_DIR "/" + numbered("ELM%02d.EXE", day); }
 inline std::string document_path(int day) { return ELM_DOCUMENTS_DIR "/" + numbered("ELM%02d.DOC", day); }
-inline std::string viewer_image() { return read_file(ELM_DOS_IMAGE); }
+inline std::string viewer_image() { return elm_tools::read_file(ELM_DOS_IMAGE); }
 
 inline unsigned word_at(const std::string& bytes, std::size_t at) {
     return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
@@ -38,12 +33,9 @@ inline std::string expanded(const std::string& line) {
 
 // The disk copy of a document: every stored line expanded, ended by CR LF.
 inline std::string expected_text_copy(const std::string& document) {
+    const std::vector<std::string> lines = elm_tools::stored_lines(document).value();
     std::string text;
-    for (std::size_t at = 0; at < document.size();) {
-        std::size_t length = static_cast<unsigned char>(document[at]);
-        text += expanded(document.substr(at + 1, length)) + "\r\n";
-        at += 1 + length;
-    }
+    for (const std::string& line : lines) text += expanded(line) + "\r\n";
     return text;
 }
 

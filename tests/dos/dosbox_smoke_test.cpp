@@ -21,10 +21,10 @@ TEST(DosBox, AltFWritesTheTextCopyAndEscLeaves) {
     std::filesystem::copy_file(dos_test::deliverable_path(4), dir / "ELM04.EXE");
 
     const std::string command = std::string(ELM_DOSBOX_RUNNER) + " " + dir.string() + " ELM04.EXE alt+f y Escape";
-    ASSERT_EQ(std::system(command.c_str()), 0) << dos_test::read_file((dir / "dosbox.log").string());
+    ASSERT_EQ(std::system(command.c_str()), 0) << elm_tools::read_file((dir / "dosbox.log").string());
 
-    const std::string copy = dos_test::read_file((dir / "ELM04.TXT").string());
-    const std::string expected = dos_test::expected_text_copy(dos_test::read_file(dos_test::document_path(4)));
+    const std::string copy = elm_tools::read_file((dir / "ELM04.TXT").string());
+    const std::string expected = dos_test::expected_text_copy(elm_tools::read_file(dos_test::document_path(4)));
     EXPECT_EQ(copy.size(), expected.size());
     EXPECT_TRUE(copy == expected);
     std::filesystem::remove_all(dir);

@@ -68,7 +68,7 @@ TEST(DocumentCheck, AcceptsLinesUpToTheViewersLimits) {
     EXPECT_EQ(elm_tools::check_document(document_of_size(elm_tools::max_document_bytes)).problem, "");
     for (int day = 1; day <= 30; ++day) {
         SCOPED_TRACE(day);
-        EXPECT_EQ(elm_tools::check_document(dos_test::read_file(dos_test::document_path(day))).problem, "");
+        EXPECT_EQ(elm_tools::check_document(elm_tools::read_file(dos_test::document_path(day))).problem, "");
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(Tools, RefuseABadArgumentOrDocumentAndWriteNothing) {
     }
     // The same document and day build when the arguments are good.
     EXPECT_EQ(run_tool({image_tool, ELM_DOS_IMAGE, doc, "9", out, "2"}).status, 0);
-    EXPECT_EQ(dos_test::read_file(out).substr(64 + 0x1F, 9), "ELM09.TXT");
+    EXPECT_EQ(elm_tools::read_file(out).substr(64 + 0x1F, 9), "ELM09.TXT");
 }
 
 TEST_F(Tools, BothRefuseTheSameDocumentsInTheSameWords) {
@@ -271,7 +271,7 @@ TEST_F(Tools, BothRefuseTheSameDocumentsInTheSameWords) {
 }
 
 TEST_F(Tools, AWriteCutShortByAFileSizeLimitLeavesTheOldOutput) {
-    const std::string doc = write("ELM04.DOC", dos_test::read_file(dos_test::document_path(4)));
+    const std::string doc = write("ELM04.DOC", elm_tools::read_file(dos_test::document_path(4)));
     const std::string earlier = "the output of an earlier build";
     const std::string out = write("OUT", earlier);
     for (const std::vector<std::string>& args : {std::vector<std::string>{image_tool, ELM_DOS_IMAGE, doc, "4", out},
@@ -281,11 +281,11 @@ TEST_F(Tools, AWriteCutShortByAFileSizeLimitLeavesTheOldOutput) {
         EXPECT_TRUE(run.exited) << "ended by signal " << run.status;
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.errors.find("cannot write " + out + ": File too large"), std::string::npos) << run.errors;
-        EXPECT_TRUE(dos_test::read_file(out) == earlier) << "the output was replaced";
+        EXPECT_TRUE(elm_tools::read_file(out) == earlier) << "the output was replaced";
         EXPECT_EQ(files(), (std::vector<std::string>{"ELM04.DOC", "OUT"})) << "a temporary file was left behind";
 
         EXPECT_EQ(run_tool(args).status, 0);
-        EXPECT_FALSE(dos_test::read_file(out) == earlier);
+        EXPECT_FALSE(elm_tools::read_file(out) == earlier);
         EXPECT_EQ(files(), (std::vector<std::string>{"ELM04.DOC", "OUT"}));
         write("OUT", earlier);
     }

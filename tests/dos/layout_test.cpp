@@ -22,8 +22,8 @@ class Deliverable : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         day = GetParam();
-        file = dos_test::read_file(dos_test::deliverable_path(day));
-        document = dos_test::read_file(dos_test::document_path(day));
+        file = elm_tools::read_file(dos_test::deliverable_path(day));
+        document = elm_tools::read_file(dos_test::document_path(day));
         viewer = dos_test::viewer_image();
         ASSERT_FALSE(file.empty()) << dos_test::deliverable_path(day);
         ASSERT_FALSE(document.empty()) << dos_test::document_path(day);
@@ -31,11 +31,7 @@ protected:
     }
 
     unsigned lines_of_document() const {
-        unsigned lines = 0;
-        for (std::size_t at = 0; at < document.size(); at += 1 + static_cast<unsigned char>(document[at])) {
-            ++lines;
-        }
-        return lines;
+        return static_cast<unsigned>(elm_tools::stored_lines(document).value().size());
     }
 
     int day = 0;
@@ -116,10 +112,10 @@ INSTANTIATE_TEST_SUITE_P(April, Deliverable, testing::Range(1, 31),
                          });
 
 TEST(Deliverables, SameViewerBytesExceptCountAndDay) {
-    const std::string first = dos_test::read_file(dos_test::deliverable_path(1));
+    const std::string first = elm_tools::read_file(dos_test::deliverable_path(1));
     const std::size_t viewer_size = dos_test::viewer_image().size();
     for (int day = 2; day <= 30; ++day) {
-        const std::string other = dos_test::read_file(dos_test::deliverable_path(day));
+        const std::string other = elm_tools::read_file(dos_test::deliverable_path(day));
         ASSERT_GE(other.size(), header + viewer_size);
         for (std::size_t i = 0; i < viewer_size; ++i) {
             const std::size_t image_offset = 0x100 + i;

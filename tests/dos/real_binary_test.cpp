@@ -9,17 +9,16 @@
 #include "emulator.h"
 #include "harness.h"
 #include "image_limits.h"
+#include "pc.h"
 
 namespace {
 
-std::string first_line(const std::string& document) {
-    return document.substr(1, static_cast<unsigned char>(document[0]));
-}
+std::string first_line(const std::string& document) { return elm_tools::stored_lines(document).value().front(); }
 
 elmtest::EmulatorRun run_deliverable(int day, std::vector<sim::InputBatch> input) {
     elmtest::Setup setup;
     setup.input = std::move(input);
-    return elmtest::run_executable(dos_test::read_file(dos_test::deliverable_path(day)), setup);
+    return elmtest::run_executable(elm_tools::read_file(dos_test::deliverable_path(day)), setup);
 }
 
 TEST(RealBinary, EveryDeliverableShowsItsDateLineAndLeavesOnEsc) {
@@ -30,7 +29,7 @@ TEST(RealBinary, EveryDeliverableShowsItsDateLineAndLeavesOnEsc) {
         elmtest::EmulatorRun shown = run_deliverable(day, {});
         ASSERT_EQ(shown.fault, "");
         EXPECT_EQ(shown.result.outcome, sim::Outcome::out_of_input);
-        const std::string date = dos_test::expanded(first_line(dos_test::read_file(dos_test::document_path(day))));
+        const std::string date = dos_test::expanded(first_line(elm_tools::read_file(dos_test::document_path(day))));
         EXPECT_EQ(shown.result.row_text(0).substr(0, date.size()), date);
 
         elmtest::EmulatorRun left = run_deliverable(day, {elmtest::escape()});
@@ -42,10 +41,10 @@ TEST(RealBinary, EveryDeliverableShowsItsDateLineAndLeavesOnEsc) {
 }
 
 TEST(RealBinary, AltFWritesTheStoredNameWithExpandedLinesAndCrLf) {
-    const std::string document = dos_test::read_file(dos_test::document_path(4));
+    const std::string document = elm_tools::read_file(dos_test::document_path(4));
     const std::string expected = dos_test::expected_text_copy(document);
     elmtest::EmulatorRun run =
-        run_deliverable(4, {elmtest::extended(0x21), elmtest::key('y'), elmtest::escape()});
+        run_deliverable(4, {elmtest::extended(pc::scan::alt_f), elmtest::key('y'), elmtest::escape()});
     ASSERT_EQ(run.fault, "");
     EXPECT_EQ(run.result.outcome, sim::Outcome::exited);
     ASSERT_TRUE(run.result.file("ELM04.TXT").has_value());
@@ -64,7 +63,7 @@ TEST(RealBinary, ANullMouseVectorMeansNoMouse) {
         elmtest::EmulatorOptions options;
         options.mouse_vector_set = c.vector_set;
         elmtest::EmulatorRun run =
-            elmtest::run_executable(dos_test::read_file(dos_test::deliverable_path(4)), setup, options);
+            elmtest::run_executable(elm_tools::read_file(dos_test::deliverable_path(4)), setup, options);
         EXPECT_EQ(run.result.outcome, c.outcome);
         EXPECT_EQ(run.result.pc->mouse_calls(0x00), c.resets);
     }
@@ -75,7 +74,7 @@ TEST(RealBinary, ARunawayStopsAtTheInstructionCap) {
     elmtest::EmulatorOptions options;
     options.instruction_cap = 1000;  // far short of the first page
     elmtest::EmulatorRun run =
-        elmtest::run_executable(dos_test::read_file(dos_test::deliverable_path(4)), setup, options);
+        elmtest::run_executable(elm_tools::read_file(dos_test::deliverable_path(4)), setup, options);
     EXPECT_EQ(run.fault, "instruction cap reached");
     EXPECT_EQ(run.result.outcome, sim::Outcome::running);
 }

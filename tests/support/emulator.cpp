@@ -4,13 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "image.h"
 #include "image_limits.h"
+#include "pc.h"
+#include "tool_io.h"
 
 namespace elmtest {
 
@@ -63,8 +63,8 @@ public:
         // The services that the model answers have vectors, as on any PC
         // with DOS and a mouse driver or not: the program looks at INT 33h's
         // before it calls it. They point into the BIOS area, never executed.
-        for (uint8_t vector : {0x10, 0x11, 0x21, 0x33}) {
-            if (vector == 0x33 && !options_.mouse_vector_set) continue;
+        for (uint8_t vector : {pc::video_interrupt, pc::equipment_interrupt, pc::dos_interrupt, pc::mouse_interrupt}) {
+            if (vector == pc::mouse_interrupt && !options_.mouse_vector_set) continue;
             uint8_t* entry = memory_.get() + vector * 4;
             entry[0] = 0x53, entry[1] = 0xFF, entry[2] = 0x00, entry[3] = 0xF0;  // F000:FF53
         }
@@ -159,7 +159,7 @@ private:
             pc_.set_border_colour(low(UC_X86_REG_EBX));
             break;
         case 0x12: {
-            if (low(UC_X86_REG_EBX) != 0x10) return stop("INT 10h 12h without subfunction 10h");
+            if (low(UC_X86_REG_EBX) != pc::ega_information_request) return stop("INT 10h 12h without subfunction 10h");
             uint8_t bh = high(UC_X86_REG_EBX), bl = low(UC_X86_REG_EBX);
             pc_.ega_information(bh, bl);
             set_word(UC_X86_REG_EBX, static_cast<uint16_t>(bh << 8 | bl));
@@ -192,8 +192,7 @@ private:
         case 0x40: {
             sim::WriteReply reply =
                 pc_.write_handle(word(UC_X86_REG_EBX), at_ds(word(UC_X86_REG_EDX)), word(UC_X86_REG_ECX));
-            constexpr uint16_t access_denied = 5;
-            set_word(UC_X86_REG_EAX, reply.failed ? access_denied : reply.written);
+            set_word(UC_X86_REG_EAX, reply.failed ? pc::error_access_denied : reply.written);
             set_carry(reply.failed);
             break;
         }
@@ -207,7 +206,7 @@ private:
         case 0x00: {
             uint16_t status = pc_.mouse_reset();
             set_word(UC_X86_REG_EAX, status);
-            set_word(UC_X86_REG_EBX, status == 0xFFFF ? 2 : 0);
+            set_word(UC_X86_REG_EBX, status == pc::mouse_driver_installed ? pc::mouse_buttons : 0);
             break;
         }
         case 0x05: {
@@ -229,14 +228,14 @@ private:
     static void on_interrupt(uc_engine*, uint32_t vector, void* user) {
         Machine& m = *static_cast<Machine*>(user);
         if (m.options_.record_calls) {
-            uint8_t function = vector == 0x33 ? m.low(UC_X86_REG_EAX) : m.high(UC_X86_REG_EAX);
+            uint8_t function = vector == pc::mouse_interrupt ? m.low(UC_X86_REG_EAX) : m.high(UC_X86_REG_EAX);
             m.calls_->push_back(ServiceCall{m.instructions_, static_cast<uint8_t>(vector), function});
         }
         switch (vector) {
-        case 0x10: m.video_service(); break;
-        case 0x11: m.set_word(UC_X86_REG_EAX, m.pc_.equipment_word()); break;
-        case 0x21: m.dos_service(); break;
-        case 0x33: m.mouse_service(); break;
+        case pc::video_interrupt: m.video_service(); break;
+        case pc::equipment_interrupt: m.set_word(UC_X86_REG_EAX, m.pc_.equipment_word()); break;
+        case pc::dos_interrupt: m.dos_service(); break;
+        case pc::mouse_interrupt: m.mouse_service(); break;
         default: return m.stop("interrupt " + std::to_string(vector));
         }
         if (m.pc_.finished()) uc_emu_stop(m.uc_);
@@ -269,12 +268,7 @@ private:
 };
 
 const std::string& viewer_image() {
-    static const std::string image = [] {
-        std::ifstream file(ELM_DOS_IMAGE, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }();
+    static const std::string image = elm_tools::read_file(ELM_DOS_IMAGE);
     return image;
 }
 
@@ -312,6 +306,14 @@ RunResult run_in_emulator(const Setup& setup) {
     }
     return std::move(run.result);
 }
+
+namespace {
+
+// Every program that links this runner puts the real image under each
+// shared scenario.
+const RunnerRegistrar emulator_runner{Runner{"emulator", &run_in_emulator}};
+
+}  // namespace
 
 }  // namespace elmtest
 

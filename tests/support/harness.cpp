@@ -11,10 +11,6 @@
 #include "seam.h"
 #include "viewer.h"
 
-#ifdef ELM_HAVE_EMULATOR
-#include "emulator.h"
-#endif
-
 namespace elmtest {
 
 // ---- Fixture documents --------------------------------------------------------
@@ -198,15 +194,18 @@ sim::InputBatch mouse_motion(int16_t mickeys) {
 
 // ---- Runners and scenarios --------------------------------------------------------------
 
-const std::vector<Runner>& runners() {
-    static const std::vector<Runner> all = {
-        Runner{"host", &run_on_host},
-#ifdef ELM_HAVE_EMULATOR
-        Runner{"emulator", &run_in_emulator},
-#endif
-    };
+namespace {
+
+std::vector<Runner>& runner_registry() {
+    static std::vector<Runner> all = {Runner{"host", &run_on_host}};
     return all;
 }
+
+}  // namespace
+
+const std::vector<Runner>& runners() { return runner_registry(); }
+
+RunnerRegistrar::RunnerRegistrar(Runner runner) { runner_registry().push_back(std::move(runner)); }
 
 std::vector<Scenario>& scenario_registry() {
     static std::vector<Scenario> registry;

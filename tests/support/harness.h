@@ -1,7 +1,7 @@
 // Running the viewer against the PC model: fixture documents, the set-up of
 // one run, its result, the input builders, and the table of scenarios that
-// runs on every runner (the host build over the sim seam and, when the
-// emulator is built, the real ELMnn.EXE).
+// runs on every runner (the host build over the sim seam and, where the
+// emulator runner is linked, the real ELMnn.EXE).
 //
 //     elmtest::Setup setup;
 //     setup.document = elmtest::make_document({"first line", "\tsecond"});
@@ -194,9 +194,13 @@ struct Runner {
     RunResult (*run)(const Setup&);
 };
 
-// The host runner, and the emulator runner when ELM_HAVE_EMULATOR is defined
-// (tests/support/emulator.h provides run_in_emulator).
+// The host runner first, then every runner that registered itself: the
+// emulator runner of the real image in the programs that link it.
 const std::vector<Runner>& runners();
+
+struct RunnerRegistrar {
+    explicit RunnerRegistrar(Runner runner);
+};
 
 // A scenario holds only what every runner can give: its check looks at the
 // cells, cursor, files, streams, bells, exit code and outcome (and the

@@ -12,12 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "document_check.h"
 #include "tmux_pane.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -29,19 +30,13 @@ struct Step {
     std::function<void(TmuxPane&)> less;
 };
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The document as a text file: each line with its TABs as eight blanks, the
 // heading marker 00h as the blank it shows as, and a line feed.
 std::string expanded_text(const std::string& stored) {
+    const std::vector<std::string> lines = elm_tools::stored_lines(stored).value();
     std::string text;
-    for (size_t at = 0; at < stored.size();) {
-        size_t length = static_cast<unsigned char>(stored[at]);
-        for (size_t i = 0; i < length && at + 1 + i < stored.size(); ++i) {
-            char c = stored[at + 1 + i];
+    for (const std::string& line : lines) {
+        for (char c : line) {
             if (c == '\t') {
                 text += "        ";
             } else {
@@ -49,7 +44,6 @@ std::string expanded_text(const std::string& stored) {
             }
         }
         text += '\n';
-        at += 1 + length;
     }
     return text;
 }
@@ -119,7 +113,7 @@ int main(int argc, char** argv) {
     if (mkdtemp(pattern) == nullptr) return 1;
     std::filesystem::path directory = pattern;
     std::filesystem::path text = directory / "ELM04.txt";
-    std::ofstream(text, std::ios::binary) << expanded_text(read_file(document));
+    std::ofstream(text, std::ios::binary) << expanded_text(elm_tools::read_file(document));
 
     // The find moves both to the page of line 126 (the first "Mizpeh").
     const std::vector<Step> steps = {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input_decoder.h"
+#include "pc.h"
 
 namespace {
 
@@ -156,12 +157,12 @@ TEST(KeyDecoder, ScanCodesAreMarkedAsSuch) {
     KeyDecoder decoder;
     std::deque<InputEvent> events;
     // Ctrl-@ gives the scan code 03h, which must not pass for Ctrl-C.
-    uint8_t bytes[] = {0x00, 0x03};
+    uint8_t bytes[] = {0x00, pc::scan::ctrl_at};
     decoder.feed(bytes, 2, events);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_FALSE(events[0].scan_code);
     EXPECT_TRUE(events[1].scan_code);
-    EXPECT_EQ(events[1].key, 0x03);
+    EXPECT_EQ(events[1].key, pc::scan::ctrl_at);
     EXPECT_FALSE(events[2].scan_code);
     EXPECT_EQ(events[2].key, 0x03);
 }

@@ -14,13 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cp437.h"
+#include "document_check.h"
 #include "harness.h"
+#include "pc.h"
 #include "tmux_pane.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -28,16 +30,12 @@ using term_test::TmuxPane;
 
 const std::string program = ELM_TERM_PROGRAM_DIR "/elm04";
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using elm_tools::read_file;
 
 elmtest::Document april_4() {
     elmtest::Document document;
     document.bytes = read_file(ELM_DOCUMENTS_DIR "/ELM04.DOC");
-    for (size_t at = 0; at < document.bytes.size(); ++document.line_count)
-        at += 1 + static_cast<unsigned char>(document.bytes[at]);
+    document.line_count = static_cast<uint16_t>(elm_tools::stored_lines(document.bytes).value().size());
     return document;
 }
 
@@ -156,7 +154,7 @@ protected:
                           << joined(expected);
         // The cursor's move may reach the terminal after the last cell.
         sim::Cursor cursor = model.cursor();
-        bool visible = (cursor.start_line & 0x20) == 0;
+        bool visible = (cursor.start_line & pc::hidden_cursor_bit) == 0;
         term_test::PaneCursor shown{};
         bool same_cursor = TmuxPane::wait_until([&] {
             shown = pane_->cursor();
@@ -237,12 +235,12 @@ TEST_F(Terminal, AReadingShowsWhatTheModelShows) {
         std::vector<sim::InputBatch> input;
     };
     const std::vector<Step> steps = {
-        {"PgDn", [&] { pane.keys({"NPage"}); }, {extended(0x51)}},
-        {"Down", [&] { pane.keys({"Down"}); }, {extended(0x50)}},
+        {"PgDn", [&] { pane.keys({"NPage"}); }, {extended(pc::scan::page_down)}},
+        {"Down", [&] { pane.keys({"Down"}); }, {extended(pc::scan::down)}},
         {"find prompt", [&] { pane.type("f"); }, {key('f')}},
         {"find typed", [&] { pane.type("mizpeh"); }, {elmtest::text("mizpeh")}},
         {"find on another page", [&] { pane.keys({"Enter"}); }, {key(0x0D)}},
-        {"help window", [&] { pane.keys({"F1"}); }, {extended(0x3B)}},
+        {"help window", [&] { pane.keys({"F1"}); }, {extended(pc::scan::f1)}},
         {"help closed", [&] { pane.keys({"Escape"}); }, {key(0x1B)}},
         {"page prompt", [&] { pane.type("3"); }, {key('3')}},
         {"page jump", [&] { pane.keys({"Enter"}); }, {key(0x0D)}},
@@ -260,8 +258,8 @@ TEST_F(Terminal, AReadingShowsWhatTheModelShows) {
         // The key goes first (Home), then the click (PgDn) without more input.
         {"a click that came with a key", [&] { pane.send_bytes("\x1b[<0;5;5M\x1b[<0;5;5m\x1b[H"); },
          {sim::InputBatch{std::string("\0\x47", 2), {sim::MousePress{0, 1, false}}, 0}}},
-        {"End", [&] { pane.keys({"End"}); }, {extended(0x4F)}},
-        {"Home", [&] { pane.keys({"Home"}); }, {extended(0x47)}},
+        {"End", [&] { pane.keys({"End"}); }, {extended(pc::scan::end)}},
+        {"Home", [&] { pane.keys({"Home"}); }, {extended(pc::scan::home)}},
     };
     for (const Step& step : steps) {
         step.send();
@@ -321,8 +319,8 @@ TEST_F(Terminal, CtrlZSuspendsAndFgRepaints) {
         std::vector<std::string> keys_to_end;
     };
     const std::vector<Case> cases = {
-        {"a page", {"NPage"}, {extended(0x51)}, {"Escape"}},
-        {"the page prompt", {"NPage", "3"}, {extended(0x51), key('3')}, {"Escape", "Escape"}},
+        {"a page", {"NPage"}, {extended(pc::scan::page_down)}, {"Escape"}},
+        {"the page prompt", {"NPage", "3"}, {extended(pc::scan::page_down), key('3')}, {"Escape", "Escape"}},
     };
     for (const Case& where : cases) {
         SCOPED_TRACE(where.where);
@@ -395,7 +393,7 @@ TEST_F(Terminal, SignalKeysActWhileAWriteBlocks) {
 TEST_F(Terminal, AResizeRepaintsTheScreen) {
     TmuxPane& pane = open_pane();
     start_reading();
-    std::vector<sim::InputBatch> input = {extended(0x51)};
+    std::vector<sim::InputBatch> input = {extended(pc::scan::page_down)};
     pane.keys({"NPage"});
     expect_model_screen(input, "PgDn");
     pane.resize(100, 30);
@@ -414,7 +412,7 @@ TEST_F(Terminal, AResizeRepaintsTheScreen) {
     EXPECT_FALSE(pane.cursor().visible);
     // Keys go on working behind the notice.
     pane.keys({"Down"});
-    input.push_back(extended(0x50));
+    input.push_back(extended(pc::scan::down));
     pane.resize(80, 25);
     expect_model_screen(input, "grown to 80x25 again");
     pane.resize(80, 24);
@@ -461,12 +459,12 @@ TEST_F(Terminal, WithoutAUtf8LocaleOnlyAsciiIsSent) {
     std::vector<sim::InputBatch> input;
     expect_model_screen(input, "start-up: the status row's arrows", "", ascii);
     pane.keys({"F1"});
-    input.push_back(extended(0x3B));
+    input.push_back(extended(pc::scan::f1));
     expect_model_screen(input, "the help window's box", "", ascii);
     pane.keys({"Escape"});
     pane.keys({"NPage"});
     input.push_back(key(0x1B));
-    input.push_back(extended(0x51));
+    input.push_back(extended(pc::scan::page_down));
     expect_model_screen(input, "PgDn", "", ascii);
     pane.keys({"Escape"});
     expect_shell_back(0);
@@ -489,7 +487,7 @@ TEST_F(Terminal, CopiesGoToTheStoredNameAndToElmPrinter) {
     TmuxPane& pane = open_pane(80, 25, {"ELM_PRINTER=" + (directory_ / "printer.out").string()});
     start_reading();
     expect_model_screen({}, "start-up");
-    std::vector<sim::InputBatch> input = {extended(0x21), key('y'), extended(0x23), key('y')};
+    std::vector<sim::InputBatch> input = {extended(pc::scan::alt_f), key('y'), extended(pc::scan::alt_h), key('y')};
     pane.keys({"M-f"});
     pane.type("y");
     pane.keys({"M-h"});

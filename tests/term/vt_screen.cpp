@@ -5,18 +5,17 @@
 namespace term_test {
 
 namespace {
-constexpr int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-}
+// The SGR foreground number of each of the PC's sixteen colours, from black,
+// blue, green, cyan, red, magenta, brown and grey to their bright forms; a
+// background number is 10 more. Written out by hand, so that the renderer's
+// own mapping is checked against numbers it did not produce.
+constexpr int sgr_foreground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+constexpr int sgr_background_offset = 10;
+}  // namespace
 
-int foreground_code(uint8_t attribute) {
-    int colour = attribute & 0x0F;
-    return (colour & 8 ? 90 : 30) + ansi_colour[colour & 7];
-}
+int foreground_code(uint8_t attribute) { return sgr_foreground[attribute & 0x0F]; }
 
-int background_code(uint8_t attribute) {
-    int colour = attribute >> 4;
-    return (colour & 8 ? 100 : 40) + ansi_colour[colour & 7];
-}
+int background_code(uint8_t attribute) { return sgr_foreground[attribute >> 4] + sgr_background_offset; }
 
 VtScreen::VtScreen(int columns, int rows, bool erase_in_colour)
     : columns_(columns), rows_(rows), cells_(columns * rows), bottom_(rows - 1), erase_in_colour_(erase_in_colour) {}

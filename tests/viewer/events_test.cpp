@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "document_check.h"
 #include "harness.h"
 #include "navigation_fixture.h"
+#include "tool_io.h"
 #include "viewer.h"
 
 namespace {
@@ -108,15 +108,7 @@ ELM_SCENARIOS(paging) {
 const std::vector<std::string>& april_4_lines() {
     static const std::vector<std::string> lines = [] {
         std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "../../documents/ELM04.DOC";
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::string> stored;
-        for (size_t at = 0; at < bytes.size();) {
-            size_t length = static_cast<uint8_t>(bytes[at]);
-            stored.push_back(bytes.substr(at + 1, length));
-            at += 1 + length;
-        }
-        return stored;
+        return elm_tools::stored_lines(elm_tools::read_file(file)).value();
     }();
     return lines;
 }

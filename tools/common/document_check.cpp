@@ -60,4 +60,16 @@ DocumentCheck check_document(std::string_view stored, std::optional<std::size_t>
     return result;
 }
 
+std::optional<std::vector<std::string>> stored_lines(std::string_view stored) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < stored.size()) {
+        std::size_t length = static_cast<std::uint8_t>(stored[at]);
+        if (at + 1 + length > stored.size()) return std::nullopt;
+        lines.emplace_back(stored.substr(at + 1, length));
+        at += 1 + length;
+    }
+    return lines;
+}
+
 }  // namespace elm_tools

@@ -1,6 +1,7 @@
 // The one check of a stored document (each line a length byte and its
 // bytes) that both the DOS image builder and the terminal build's embedder
-// apply, so that the two builds carry the same documents.
+// apply, so that the two builds carry the same documents, and the one
+// decoding of its lines for the tools, tests and benchmarks.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image_limits.h"
 
@@ -40,5 +42,9 @@ struct DocumentCheck {
 };
 
 DocumentCheck check_document(std::string_view stored, std::optional<std::size_t> expected_lines = {});
+
+// The lines of a stored document in order, or nothing when the last one runs
+// past the end. It checks nothing else; check_document does.
+std::optional<std::vector<std::string>> stored_lines(std::string_view stored);
 
 }  // namespace elm_tools

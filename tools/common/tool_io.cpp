@@ -98,6 +98,12 @@ std::string read_whole_file(const std::string& path, std::string& bytes) {
     return "";
 }
 
+std::string read_file(const std::string& path) {
+    std::string bytes;
+    if (!read_whole_file(path, bytes).empty()) bytes.clear();
+    return bytes;
+}
+
 std::string write_all_or_none(const std::vector<OutputFile>& files) {
     // Past a file-size limit the kernel would end the process in the middle
     // of a write; ignored, the write fails with EFBIG and is reported.

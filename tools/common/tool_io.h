@@ -1,6 +1,7 @@
-// Arguments and files for the host tools: a number argument is taken only
-// when it is all decimal digits and in range, and the files a tool writes
-// appear whole or not at all.
+// Arguments and files for the host tools, their tests and the benchmarks: a
+// number argument is taken only when it is all decimal digits and in range,
+// a file is read whole, and the files a tool writes appear whole or not at
+// all.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,11 @@ std::optional<unsigned long> parse_decimal(std::string_view text, unsigned long 
 // Reads the whole file into `bytes`. Returns "" or why it failed, as
 // "cannot read PATH: REASON" (a directory fails with its own reason).
 std::string read_whole_file(const std::string& path, std::string& bytes);
+
+// The whole file, or "" when it cannot be read: for the tests, benchmarks
+// and checks that read the committed and built files, where a file that is
+// missing shows in the comparison that follows.
+std::string read_file(const std::string& path);
 
 struct OutputFile {
     std::string path;

@@ -94,16 +94,4 @@ std::string encode_document(const Document& lines) {
     return stored;
 }
 
-std::optional<Document> decode_document(std::string_view stored) {
-    Document lines;
-    std::size_t at = 0;
-    while (at < stored.size()) {
-        std::size_t length = static_cast<unsigned char>(stored[at]);
-        if (at + 1 + length > stored.size()) return std::nullopt;
-        lines.emplace_back(stored.substr(at + 1, length));
-        at += 1 + length;
-    }
-    return lines;
-}
-
 }  // namespace documents

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +59,5 @@ std::size_t expanded_width(std::string_view line);
 // check refuses them long before, so encoding one is a programming error
 // and throws std::length_error.
 std::string encode_document(const Document& lines);
-
-// The lines of a stored form, or nothing when the last line runs past the
-// end of the bytes.
-std::optional<Document> decode_document(std::string_view stored);
 
 }  // namespace documents

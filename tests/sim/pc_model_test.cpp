@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "pc.h"
 #include "pc_model.h"
 
 namespace {
@@ -18,7 +19,7 @@ using sim::PcConfig;
 using sim::PcModel;
 
 void write_text(PcModel& pc, const std::string& bytes) {
-    pc.write_handle(1, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()));
+    pc.write_handle(pc::standard_output_handle, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()));
 }
 
 // ---- Video memory and the adapters ---------------------------------------------
@@ -26,12 +27,12 @@ void write_text(PcModel& pc, const std::string& bytes) {
 TEST(PcModelVideo, SegmentsShareOnePhysicalWindow) {
     PcModel pc;
     EXPECT_EQ(reinterpret_cast<uintptr_t>(pc.video_memory()) % 4096, 0u);
-    pc.store_byte(0xB800, 0, 'A');
-    EXPECT_EQ(pc.read_byte(0xB000, 0x8000), 'A');  // B800:0000 is B000:8000
-    pc.store_byte(0xB800, 0x7FFF, 'Z');            // the last byte of the window
+    pc.store_byte(pc::colour_segment, 0, 'A');
+    EXPECT_EQ(pc.read_byte(pc::monochrome_segment, 0x8000), 'A');  // B800:0000 is B000:8000
+    pc.store_byte(pc::colour_segment, 0x7FFF, 'Z');                // the last byte of the window
     EXPECT_EQ(pc.video_memory()[PcModel::video_size - 1], 'Z');
-    pc.store_byte(0xB800, 0x8000, 'X');            // C000:0000, outside
-    EXPECT_EQ(pc.read_byte(0xB800, 0x8000), 0);
+    pc.store_byte(pc::colour_segment, 0x8000, 'X');                // C000:0000, outside
+    EXPECT_EQ(pc.read_byte(pc::colour_segment, 0x8000), 0);
     pc.store_byte(0xA000, 0xFFFF, 'Y');            // AFFFFh, just below
     EXPECT_EQ(pc.read_byte(0xA000, 0xFFFF), 0);
 }
@@ -52,16 +53,16 @@ TEST_P(PcModelAdapter, AnswersAsTheAdapterDoes) {
     PcConfig config;
     config.adapter = c.adapter;
     PcModel pc(config);
-    uint8_t bh = 0x00, bl = 0x10;
+    uint8_t bh = 0x00, bl = pc::ega_information_request;
     pc.ega_information(bh, bl);
     if (c.answers_ega) {
         EXPECT_EQ(bh, c.display_state);
-        EXPECT_NE(bl, 0x10);
+        EXPECT_NE(bl, pc::ega_information_request);
     } else {
         EXPECT_EQ(bh, 0x00);
-        EXPECT_EQ(bl, 0x10);
+        EXPECT_EQ(bl, pc::ega_information_request);
     }
-    EXPECT_EQ(pc.equipment_word() & 0x30, c.video_bits);
+    EXPECT_EQ(pc.equipment_word() & pc::equipment_video_bits, c.video_bits);
     EXPECT_EQ(pc.screen_segment(), c.screen_segment);
     sim::Cursor cursor = pc.read_cursor();
     EXPECT_EQ(cursor.start_line, c.cursor_start);
@@ -69,10 +70,14 @@ TEST_P(PcModelAdapter, AnswersAsTheAdapterDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PcModelAdapter,
-                         testing::Values(AdapterCase{Adapter::vga_colour, true, 0, 0x20, 0xB800, 6, 7},
-                                         AdapterCase{Adapter::ega_monochrome, true, 1, 0x30, 0xB000, 0x0B, 0x0C},
-                                         AdapterCase{Adapter::mda, false, 0, 0x30, 0xB000, 0x0B, 0x0C},
-                                         AdapterCase{Adapter::cga, false, 0, 0x20, 0xB800, 6, 7}),
+                         testing::Values(AdapterCase{Adapter::vga_colour, true, pc::ega_colour_display,
+                                                     pc::equipment_colour_80, pc::colour_segment, 6, 7},
+                                         AdapterCase{Adapter::ega_monochrome, true, pc::ega_monochrome_display,
+                                                     pc::equipment_monochrome, pc::monochrome_segment, 0x0B, 0x0C},
+                                         AdapterCase{Adapter::mda, false, 0, pc::equipment_monochrome,
+                                                     pc::monochrome_segment, 0x0B, 0x0C},
+                                         AdapterCase{Adapter::cga, false, 0, pc::equipment_colour_80,
+                                                     pc::colour_segment, 6, 7}),
                          [](const auto& info) { return std::string(sim::adapter_name(info.param.adapter)); });
 
 TEST(PcModelBios, ClearWindowWritesBlanksInItsRectangleOnly) {
@@ -93,11 +98,11 @@ TEST(PcModelBios, ClearWindowWritesBlanksInItsRectangleOnly) {
     PcConfig mono;
     mono.adapter = Adapter::mda;
     PcModel mda(mono);
-    Cell colour_cell = mda.cell(0xB800, 0, 0);
+    Cell colour_cell = mda.cell(pc::colour_segment, 0, 0);
     mda.clear_window(0, 0, 24, 79, 0x07);
-    EXPECT_EQ(mda.cell(0xB000, 24, 79), (Cell{0x20, 0x07}));
-    EXPECT_EQ(mda.cell(0xB000, 25, 0), colour_cell);  // the 2001st cell
-    EXPECT_EQ(mda.cell(0xB800, 0, 0), colour_cell);
+    EXPECT_EQ(mda.cell(pc::monochrome_segment, 24, 79), (Cell{0x20, 0x07}));
+    EXPECT_EQ(mda.cell(pc::monochrome_segment, 25, 0), colour_cell);  // the 2001st cell
+    EXPECT_EQ(mda.cell(pc::colour_segment, 0, 0), colour_cell);
 }
 
 TEST(PcModelBios, CharacterWritesStayUnderTheCursor) {
@@ -110,7 +115,7 @@ TEST(PcModelBios, CharacterWritesStayUnderTheCursor) {
     pc.write_char(' ');  // keeps 4Eh
     EXPECT_EQ(pc.cell(24, 6), (Cell{0x20, 0x4E}));
     EXPECT_EQ(pc.cursor().column, 6);
-    pc.set_cursor_shape(0x20, 0x00);
+    pc.set_cursor_shape(pc::hidden_cursor_bit, 0x00);
     EXPECT_TRUE(pc.cursor_hidden());
     pc.set_border_colour(1);
     pc.set_border_colour(0);
@@ -126,17 +131,18 @@ TEST(PcModelPorts, RetraceFollowsItsScript) {
     config.retrace.pattern = {false, false, true};
     PcModel pc(config);
     std::vector<uint8_t> reads;
-    for (int i = 0; i < 6; ++i) reads.push_back(pc.port_in(0x3DA) & 0x08);
-    EXPECT_EQ(reads, (std::vector<uint8_t>{0, 0, 8, 0, 0, 8}));
+    for (int i = 0; i < 6; ++i) reads.push_back(pc.port_in(pc::crt_status_port) & pc::vertical_retrace_bit);
+    constexpr uint8_t on = pc::vertical_retrace_bit;
+    EXPECT_EQ(reads, (std::vector<uint8_t>{0, 0, on, 0, 0, on}));
     EXPECT_EQ(pc.crt_status_reads(), 6u);
     config.retrace.mode = sim::RetraceScript::Mode::never;
     PcModel never(config);
-    EXPECT_EQ(never.port_in(0x3DA) & 0x08, 0);
+    EXPECT_EQ(never.port_in(pc::crt_status_port) & pc::vertical_retrace_bit, 0);
     PcModel always;
-    EXPECT_EQ(always.port_in(0x3DA) & 0x08, 0x08);
-    always.port_out(0x3D8, 0x09);
+    EXPECT_EQ(always.port_in(pc::crt_status_port) & pc::vertical_retrace_bit, pc::vertical_retrace_bit);
+    always.port_out(pc::mode_control_port, pc::mode_80x25_text_on);
     always.port_out(0x3D9, 0x01);  // the colour select port is not recorded
-    EXPECT_EQ(always.mode_writes(), (std::vector<uint8_t>{0x09}));
+    EXPECT_EQ(always.mode_writes(), (std::vector<uint8_t>{pc::mode_80x25_text_on}));
 }
 
 // ---- The console ----------------------------------------------------------------
@@ -207,7 +213,7 @@ TEST(PcModelConsole, RedirectedStandardOutputLeavesTheScreen) {
 
 TEST(PcModelInput, BatchesComeOneAtATimeAndThenTheInputEnds) {
     PcConfig config;
-    config.input = {elmtest::text("ab"), elmtest::extended(0x51)};
+    config.input = {elmtest::text("ab"), elmtest::extended(pc::scan::page_down)};
     PcModel pc(config);
     EXPECT_TRUE(pc.input_status());
     EXPECT_EQ(pc.batches_left(), 1u);
@@ -238,7 +244,7 @@ TEST(PcModelInput, TheNextBatchWaitsUntilTheMouseCountsAreRead) {
     config.mouse_installed = true;
     config.input = {elmtest::mouse_press(0, 2, true), elmtest::mouse_motion(-15), elmtest::key('x')};
     PcModel pc(config);
-    EXPECT_EQ(pc.mouse_reset(), 0xFFFF);
+    EXPECT_EQ(pc.mouse_reset(), pc::mouse_driver_installed);
     EXPECT_FALSE(pc.input_status());
     EXPECT_FALSE(pc.input_status());  // the presses are not read yet
     EXPECT_EQ(pc.batches_left(), 2u);
@@ -270,7 +276,7 @@ TEST(PcModelInput, TheCallLimitEndsARunaway) {
     config.call_limit = 100;
     config.retrace.mode = sim::RetraceScript::Mode::never;
     PcModel pc(config);
-    for (int i = 0; i < 1000 && !pc.finished(); ++i) pc.port_in(0x3DA);
+    for (int i = 0; i < 1000 && !pc.finished(); ++i) pc.port_in(pc::crt_status_port);
     EXPECT_EQ(pc.outcome(), Outcome::runaway);
     EXPECT_EQ(pc.crt_status_reads(), 100u);
     pc.terminate(0);  // nothing after the end counts
@@ -320,7 +326,7 @@ TEST_F(PcModelFiles, CreateEmptiesAnExistingFileAndWritesGoInOrder) {
     pc.add_file("ELM04.TXT", "old contents that must go");
     sim::CreateReply created = pc.create_file("ELM04.TXT");
     ASSERT_FALSE(created.failed);
-    EXPECT_GE(created.handle, 5);
+    EXPECT_GE(created.handle, pc::first_free_handle);
     EXPECT_EQ(pc.file_contents("ELM04.TXT"), "");
     EXPECT_EQ(put(pc, created.handle, "one\r\n").written, 5);
     put(pc, created.handle, "two\r\n");
@@ -365,14 +371,14 @@ TEST_F(PcModelFiles, WriteFaultsFailTheKthWriteOrCutItShort) {
     EXPECT_FALSE(short_write.failed);
     EXPECT_EQ(put(disk, handle, "i").written, 0);
     EXPECT_EQ(disk.file_contents("B.TXT"), "abcdef");
-    EXPECT_EQ(put(disk, 4, "\f\f\f\f").written, 3);
+    EXPECT_EQ(put(disk, pc::standard_printer_handle, "\f\f\f\f").written, 3);
     EXPECT_EQ(disk.printer_bytes(), "\f\f\f");
 
     PcConfig jammed = config();
     jammed.printer_faults.fail_write = 1;
     PcModel printer(jammed);
-    EXPECT_TRUE(put(printer, 4, "x").failed);
-    EXPECT_EQ(put(printer, 4, "y").written, 1);
+    EXPECT_TRUE(put(printer, pc::standard_printer_handle, "x").failed);
+    EXPECT_EQ(put(printer, pc::standard_printer_handle, "y").written, 1);
     EXPECT_EQ(printer.printer_bytes(), "y");
 }
 
