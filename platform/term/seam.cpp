@@ -25,6 +25,7 @@
 #include "cp437.h"
 #include "data_block.h"
 #include "input_decoder.h"
+#include "pc_forwards.h"
 #include "pc_model.h"
 #include "platform.h"
 #include "renderer.h"
@@ -396,61 +397,21 @@ const char* printer_path() {
 
 }  // namespace term
 
+// What the terminal does around the forwards to the model: its screen comes
+// up before the first write to the model's, and the model's run, which has
+// no call limit here, never ends but through end_program.
+namespace sim {
+PcModel& forwarded_model() { return term::pc(); }
+void before_screen_write() { term::enter_screen_mode(); }
+void after_model_call() {}
+}  // namespace sim
+
 // ---- The seam ------------------------------------------------------------------------------
 
 namespace platform {
 
 using term::machine;
 using term::pc;
-
-void store_cell(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute) {
-    term::enter_screen_mode();
-    pc().store_byte(segment, offset, character);
-    pc().store_byte(segment, static_cast<uint16_t>(offset + 1), attribute);
-}
-
-void store_attribute(uint16_t segment, uint16_t offset, uint8_t attribute) {
-    term::enter_screen_mode();
-    pc().store_byte(segment, static_cast<uint16_t>(offset + 1), attribute);
-}
-
-void set_cursor_shape(uint8_t start_line, uint8_t end_line) { pc().set_cursor_shape(start_line, end_line); }
-
-void set_cursor_position(uint8_t row, uint8_t column) { pc().set_cursor_position(row, column); }
-
-CursorState read_cursor() {
-    sim::Cursor cursor = pc().read_cursor();
-    return CursorState{cursor.row, cursor.column, cursor.start_line, cursor.end_line};
-}
-
-void clear_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attribute) {
-    term::enter_screen_mode();
-    pc().clear_window(top, left, bottom, right, attribute);
-}
-
-void write_char_and_attribute(uint8_t character, uint8_t attribute) {
-    term::enter_screen_mode();
-    pc().write_char_and_attribute(character, attribute);
-}
-
-void write_char(uint8_t character) {
-    term::enter_screen_mode();
-    pc().write_char(character);
-}
-
-void set_border_colour(uint8_t colour) { pc().set_border_colour(colour); }
-
-EgaReply ega_information() {
-    uint8_t display_state = 0, memory_size = 0x10;
-    pc().ega_information(display_state, memory_size);
-    return EgaReply{display_state, memory_size};
-}
-
-uint16_t equipment_word() { return pc().equipment_word(); }
-
-uint8_t read_crt_status() { return pc().port_in(0x3DA); }
-
-void write_mode_control(uint8_t value) { pc().port_out(0x3D8, value); }
 
 void character_output(uint8_t character) {
     // Function 02h is the console's whatever standard output is: the echo
@@ -573,8 +534,6 @@ void end_program(uint8_t exit_code) {
         fprintf(stderr, "%s: %s: %s\n", machine.program, machine.failed_name.c_str(), strerror(machine.failure_error));
     exit(exit_code);
 }
-
-uint8_t* command_tail_area() { return pc().command_tail_area(); }
 
 const uint8_t* document_lines() { return machine.document_begin; }
 
