@@ -11,6 +11,9 @@
 #include <system_error>
 #include <utility>
 
+#include "dos_files.h"
+#include "pc.h"
+
 namespace sim {
 
 namespace {
@@ -339,7 +342,7 @@ void PcModel::push_keys(const std::string& bytes) {
 }
 
 bool PcModel::mouse_pending() const {
-    return config_.mouse_installed && (presses_[0] != 0 || presses_[1] != 0 || motion_ != 0);
+    return config_.mouse_installed && mouse_.pending();
 }
 
 bool PcModel::apply_next_batch() {
@@ -349,11 +352,10 @@ bool PcModel::apply_next_batch() {
     if (config_.mouse_installed) {
         for (const MousePress& press : batch.presses) {
             if (press.button > 1) continue;
-            presses_[press.button] = static_cast<uint16_t>(presses_[press.button] + press.count);
-            uint16_t bit = static_cast<uint16_t>(1u << press.button);
-            buttons_ = press.held ? (buttons_ | bit) : (buttons_ & ~bit);
+            mouse_.add_presses(press.button, press.count);
+            mouse_.set_button(press.button, press.held);
         }
-        motion_ = std::clamp<int32_t>(motion_ + batch.motion, -32768, 32767);
+        mouse_.add_motion(batch.motion);
     }
     return true;
 }
@@ -408,26 +410,20 @@ uint32_t PcModel::mouse_calls(uint8_t function) const {
 uint16_t PcModel::mouse_reset() {
     ++mouse_calls_[0x00];
     if (!count_call() || !config_.mouse_installed) return 0;
-    presses_ = {};
-    buttons_ = 0;
-    motion_ = 0;
-    return 0xFFFF;
+    mouse_ = MouseDriverCounters{};
+    return pc::mouse_driver_installed;
 }
 
 ButtonReply PcModel::mouse_button_press(uint16_t button) {
     ++mouse_calls_[0x05];
     if (!count_call() || !config_.mouse_installed || button > 1) return ButtonReply{0, 0};
-    ButtonReply reply{presses_[button], buttons_};
-    presses_[button] = 0;
-    return reply;
+    return mouse_.take_presses(button);
 }
 
 int16_t PcModel::mouse_vertical_motion() {
     ++mouse_calls_[0x0B];
     if (!count_call() || !config_.mouse_installed) return 0;
-    int16_t motion = static_cast<int16_t>(motion_);
-    motion_ = 0;
-    return motion;
+    return mouse_.take_motion();
 }
 
 // ---- Program segment prefix ------------------------------------------------------------------------
@@ -462,21 +458,14 @@ void PcModel::add_file(const std::string& name, const std::string& contents, boo
 
 CreateReply PcModel::create_file(const std::string& name) {
     if (!count_call()) return CreateReply{0, true};
-    // DOS error 5, access denied, for a file marked read-only. The tests run
-    // as root, who may write anything, so the mark is read off the
-    // permission bits rather than left to the host's open.
-    constexpr CreateReply denied{5, true};
+    // Access denied for a read-only file, as the terminal refuses it too,
+    // and for anything the scratch directory cannot hold.
+    constexpr CreateReply denied{pc::error_access_denied, true};
     if (config_.create_fails || config_.scratch_directory.empty() || name.empty() ||
         name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         return denied;
     std::filesystem::path path = file_path(name);
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (!error && std::filesystem::exists(status)) {
-        if ((status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
-            return denied;
-        if (!std::filesystem::is_regular_file(status)) return denied;
-    }
+    if (create_refusal(path.c_str()) != 0) return denied;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return denied;
     uint16_t handle = next_handle_++;

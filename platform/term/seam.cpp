@@ -14,7 +14,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,7 +23,9 @@
 
 #include "cp437.h"
 #include "data_block.h"
+#include "dos_files.h"
 #include "input_decoder.h"
+#include "pc.h"
 #include "pc_forwards.h"
 #include "pc_model.h"
 #include "platform.h"
@@ -36,13 +37,9 @@ namespace term {
 
 namespace {
 
-constexpr uint16_t standard_output_handle = 1;
-constexpr uint16_t printer_handle = 4;
-constexpr int lowest_file_handle = 5;     // below it lie the handles DOS opens for every program
 constexpr int escape_wait_ms = 50;        // a lone Esc is the Esc key after this long
 constexpr uint8_t ctrl_c = 0x03;
 constexpr uint8_t bell = 0x07;
-constexpr uint8_t hidden_cursor_bit = 0x20;
 
 struct Machine {
     sim::PcModel* pc = nullptr;
@@ -70,7 +67,7 @@ struct Machine {
 
 Machine machine;
 
-sim::PcModel& pc() { return *machine.pc; }
+sim::PcModel& pc_model() { return *machine.pc; }
 
 // ---- Output ------------------------------------------------------------------------
 
@@ -81,10 +78,10 @@ void write_pending() {
 }
 
 ScreenImage screen_image() {
-    sim::PcModel& model = pc();
+    sim::PcModel& model = pc_model();
     uint32_t start = uint32_t{model.screen_segment()} * 16 - sim::PcModel::video_base;
     sim::Cursor cursor = model.cursor();
-    bool visible = !(cursor.start_line & hidden_cursor_bit) && cursor.row < screen_rows &&
+    bool visible = !(cursor.start_line & pc::hidden_cursor_bit) && cursor.row < screen_rows &&
                    cursor.column < screen_columns;
     return ScreenImage{model.video_memory() + start, cursor.row, cursor.column, visible,
                        static_cast<uint8_t>(model.border_colour().value_or(0) & 0x0F)};
@@ -150,12 +147,12 @@ void plain_text(uint8_t byte) {
 
 // The console's bell rings on the terminal; the model only counts it.
 void ring_bells(uint32_t before) {
-    for (uint32_t bells = pc().bells(); before < bells; ++before) machine.output += '\a';
+    for (uint32_t bells = pc_model().bells(); before < bells; ++before) machine.output += '\a';
 }
 
 void console_output(const uint8_t* bytes, uint16_t count) {
-    uint32_t bells = pc().bells();
-    pc().write_handle(standard_output_handle, bytes, count);
+    uint32_t bells = pc_model().bells();
+    pc_model().write_handle(pc::standard_output_handle, bytes, count);
     if (!machine.screen_mode)
         for (uint16_t i = 0; i < count; ++i) plain_text(bytes[i]);
     ring_bells(bells);
@@ -312,17 +309,6 @@ uint8_t next_key(bool break_check) {
 
 // ---- Files ---------------------------------------------------------------------------
 
-// A file that exists with no write permission is DOS's read-only file,
-// whoever runs the program (root may write anything). Gives true, with the
-// reason in `error`, when `name` is such a file or no file at all.
-bool read_only(const char* name, int& error) {
-    struct stat status;
-    if (stat(name, &status) != 0) return false;
-    if (S_ISREG(status.st_mode) && (status.st_mode & 0222) != 0) return false;
-    error = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
-    return true;
-}
-
 // Opens /dev/null on whichever of descriptors 0 to 2 is closed, so that no
 // file the reading opens later takes one of them and receives what was
 // meant for the screen or standard output.
@@ -401,7 +387,7 @@ const char* printer_path() {
 // up before the first write to the model's, and the model's run, which has
 // no call limit here, never ends but through end_program.
 namespace sim {
-PcModel& forwarded_model() { return term::pc(); }
+PcModel& forwarded_model() { return term::pc_model(); }
 void before_screen_write() { term::enter_screen_mode(); }
 void after_model_call() {}
 }  // namespace sim
@@ -411,13 +397,13 @@ void after_model_call() {}
 namespace platform {
 
 using term::machine;
-using term::pc;
+using term::pc_model;
 
 void character_output(uint8_t character) {
     // Function 02h is the console's whatever standard output is: the echo
     // and the bell show on the screen.
-    uint32_t bells = pc().bells();
-    pc().character_output(character);
+    uint32_t bells = pc_model().bells();
+    pc_model().character_output(character);
     if (!machine.screen_mode) term::plain_text(character);
     term::ring_bells(bells);
 }
@@ -451,31 +437,31 @@ uint8_t key_input() {
 }
 
 CreateResult create_file(const char* name) {
-    int error = 0;
-    if (term::read_only(name, error)) {
-        term::note_failure(name, error);
-        return CreateResult{5, true};
+    if (int refusal = sim::create_refusal(name); refusal != 0) {
+        term::note_failure(name, refusal);
+        return CreateResult{pc::error_access_denied, true};
     }
     int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         term::note_failure(name, errno);
-        return CreateResult{5, true};
+        return CreateResult{pc::error_access_denied, true};
     }
-    // Handles 0 to 4 mean the standard devices to the viewer.
+    // The handles below the first free one mean the standard devices to the
+    // viewer.
     int handle = fd;
-    if (fd < term::lowest_file_handle) {
-        handle = fcntl(fd, F_DUPFD_CLOEXEC, term::lowest_file_handle);
+    if (fd < pc::first_free_handle) {
+        handle = fcntl(fd, F_DUPFD_CLOEXEC, pc::first_free_handle);
         int reason = errno;
         close(fd);
         if (handle < 0) {
             term::note_failure(name, reason);
-            return CreateResult{4, true};
+            return CreateResult{pc::error_too_many_open_files, true};
         }
     }
     if (handle > 0xFFFF) {
         close(handle);
         term::note_failure(name, EMFILE);
-        return CreateResult{4, true};
+        return CreateResult{pc::error_too_many_open_files, true};
     }
     machine.open_files[handle] = name;
     return CreateResult{static_cast<uint16_t>(handle), false};
@@ -486,10 +472,10 @@ void close_file(uint16_t handle) {
 }
 
 WriteResult write_handle(uint16_t handle, const void* bytes, uint16_t count) {
-    if (handle == term::standard_output_handle) {
+    if (handle == pc::standard_output_handle) {
         bool message = term::is_write_error_message(bytes);
         if (message) machine.write_error_ended = true;
-        if (pc().config().stdout_is_console) {
+        if (pc_model().config().stdout_is_console) {
             term::console_output(static_cast<const uint8_t*>(bytes), count);
             return WriteResult{count, false};
         }
@@ -503,7 +489,7 @@ WriteResult write_handle(uint16_t handle, const void* bytes, uint16_t count) {
         if (state.direct_video == 0 && result.written != count) term::end_by_failed_output();
         return result;
     }
-    if (handle == term::printer_handle) {
+    if (handle == pc::standard_printer_handle) {
         if (machine.printer_fd < 0) machine.printer_fd = term::open_printer();
         if (machine.printer_fd < 0) return WriteResult{0, true};
         return term::write_noted(machine.printer_fd, term::printer_path(), bytes, count);
@@ -514,7 +500,7 @@ WriteResult write_handle(uint16_t handle, const void* bytes, uint16_t count) {
 }
 
 void end_program(uint8_t exit_code) {
-    pc().terminate(exit_code);
+    pc_model().terminate(exit_code);
     if (machine.screen_mode) {
         // Whatever the viewer left on the screen (a clearing exit leaves
         // nothing) stays readable on the main screen, as DOS leaves it
