@@ -18,13 +18,8 @@ namespace sim {
 
 namespace {
 
-constexpr uint16_t crt_status_port = 0x3DA;
-constexpr uint16_t mode_control_port = 0x3D8;
-constexpr uint8_t retrace_bit = 0x08;
 constexpr uint8_t rows = 25;
 constexpr uint8_t columns = 80;
-constexpr uint16_t stdout_handle = 1;
-constexpr uint16_t printer_handle = 4;
 
 // What the screen holds before the program starts: something that is neither
 // a blank nor an attribute the viewer uses, so that a cell the viewer forgot
@@ -134,7 +129,7 @@ bool PcModel::count_call() {
 // ---- Video memory -------------------------------------------------------------------
 
 uint16_t PcModel::screen_segment() const {
-    return is_monochrome(config_.adapter) ? 0xB000 : 0xB800;
+    return is_monochrome(config_.adapter) ? pc::monochrome_segment : pc::colour_segment;
 }
 
 void PcModel::store_byte(uint16_t segment, uint16_t offset, uint8_t value) {
@@ -233,11 +228,11 @@ void PcModel::ega_information(uint8_t& bh, uint8_t& bl) {
     }
     switch (config_.adapter) {
     case Adapter::vga_colour:
-        bh = 0;     // colour addressing
+        bh = pc::ega_colour_display;
         bl = 0x03;  // 256 KB
         break;
     case Adapter::ega_monochrome:
-        bh = 1;
+        bh = pc::ega_monochrome_display;
         bl = 0x03;
         break;
     case Adapter::mda:
@@ -252,12 +247,13 @@ uint16_t PcModel::equipment_word() {
     uint16_t word = 0x0001;
     switch (config_.adapter) {
     case Adapter::mda:
-    case Adapter::ega_monochrome: word |= 0x30; break;
+    case Adapter::ega_monochrome: word |= pc::equipment_monochrome; break;
     case Adapter::cga:
-    case Adapter::vga_colour: word |= 0x20; break;
+    case Adapter::vga_colour: word |= pc::equipment_colour_80; break;
     }
     if (config_.equipment_video_mode) {
-        word = static_cast<uint16_t>((word & ~0x30u) | (*config_.equipment_video_mode & 0x03u) << 4);
+        word = static_cast<uint16_t>((word & ~uint16_t{pc::equipment_video_bits}) |
+                                     (*config_.equipment_video_mode & 0x03u) << 4);
     }
     return word;
 }
@@ -266,7 +262,7 @@ uint16_t PcModel::equipment_word() {
 
 uint8_t PcModel::port_in(uint16_t port) {
     if (!count_call()) return 0xFF;
-    if (port != crt_status_port) return 0xFF;
+    if (port != pc::crt_status_port) return 0xFF;
     uint32_t read = crt_reads_++;
     bool retrace = false;
     switch (config_.retrace.mode) {
@@ -277,12 +273,12 @@ uint8_t PcModel::port_in(uint16_t port) {
                   config_.retrace.pattern[read % config_.retrace.pattern.size()];
         break;
     }
-    return retrace ? retrace_bit : 0x00;
+    return retrace ? pc::vertical_retrace_bit : 0x00;
 }
 
 void PcModel::port_out(uint16_t port, uint8_t value) {
     if (!count_call()) return;
-    if (port == mode_control_port) mode_writes_.push_back(value);
+    if (port == pc::mode_control_port) mode_writes_.push_back(value);
 }
 
 // ---- DOS console ----------------------------------------------------------------------------------
@@ -500,7 +496,7 @@ WriteReply PcModel::write_file(uint16_t handle, const uint8_t* bytes, uint16_t c
 
 WriteReply PcModel::write_handle(uint16_t handle, const uint8_t* bytes, uint16_t count) {
     if (!count_call()) return WriteReply{0, true};
-    if (handle == stdout_handle) {
+    if (handle == pc::standard_output_handle) {
         if (config_.stdout_is_console) {
             for (uint16_t i = 0; i < count; ++i) console_byte(bytes[i]);
         } else {
@@ -508,7 +504,7 @@ WriteReply PcModel::write_handle(uint16_t handle, const uint8_t* bytes, uint16_t
         }
         return WriteReply{count, false};
     }
-    if (handle == printer_handle) {
+    if (handle == pc::standard_printer_handle) {
         bool failed = false;
         uint16_t accepted = faulty_write(config_.printer_faults, printer_writes_, printer_written_, count, failed);
         if (failed) return WriteReply{0, true};

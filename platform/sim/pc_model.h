@@ -260,7 +260,7 @@ public:
     std::string row_text(uint8_t row) const;
     std::string row_text(uint16_t segment, uint8_t row) const;
     Cursor cursor() const;
-    bool cursor_hidden() const { return (cursor_start_ & 0x20) != 0; }
+    bool cursor_hidden() const { return (cursor_start_ & pc::hidden_cursor_bit) != 0; }
 
     std::optional<uint8_t> border_colour() const { return border_; }
     uint32_t border_sets() const { return border_sets_; }
