@@ -8,7 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "data_block.h"
+#include "data_block_init.h"
 #include "machine.h"
 #include "platform.h"
 #include "terminal.h"
@@ -104,9 +104,7 @@ std::string screen_as_text(const ScreenImage& image) {
     model.set_command_tail(tail);
 
     // What the DOS image builder writes into each deliverable's data block.
-    state.line_count = document.line_count;
-    state.stored_name[stored_name_day_offset] = static_cast<char>('0' + document.day / 10);
-    state.stored_name[stored_name_day_offset + 1] = static_cast<char>('0' + document.day % 10);
+    stamp_document(state, document.line_count, document.day);
 
     enter_raw_mode();
     viewer_main();
