@@ -26,14 +26,16 @@
 
 namespace term {
 
+// Everything the terminal platform keeps for one reading; reading.cpp
+// defines the one instance.
 struct Machine {
-    sim::PcModel* pc = nullptr;
-    const uint8_t* document_begin = nullptr;
+    sim::PcModel* pc = nullptr;    // video memory, the cursor and the console
+    const uint8_t* document_begin = nullptr;  // the embedded document's lines
     const uint8_t* document_end = nullptr;
-    ScreenRenderer renderer;
-    KeyDecoder decoder;
-    MouseCounters mouse;
-    std::deque<InputEvent> input;
+    ScreenRenderer renderer;       // the model's screen as terminal output
+    KeyDecoder decoder;            // the terminal's bytes as keys and mouse reports
+    MouseCounters mouse;           // the reports as the driver's counters
+    std::deque<InputEvent> input;  // decoded and not yet taken
     std::string output;            // for the terminal, written at the next flush
     bool screen_mode = false;      // the alternate screen shows the model
     int line_column = 0;           // before it: the column of the plain text written
