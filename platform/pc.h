@@ -45,6 +45,7 @@ constexpr uint16_t standard_output_handle = 1;
 constexpr uint16_t standard_printer_handle = 4;
 constexpr uint16_t first_free_handle = 5;        // handles 0 to 4 are open in every program
 constexpr uint16_t error_access_denied = 5;      // a create refused, as for a read-only file
+constexpr uint16_t error_too_many_open_files = 4;  // no handle left for a create
 
 // ---- Mouse driver (INT 33h) ------------------------------------------------
 constexpr uint16_t mouse_driver_installed = 0xFFFF;  // AX after a reset, function 00h

@@ -1,6 +1,7 @@
-// The initial values of the data block. Kept apart from data_block.h so that
-// only the definition of `state` and the tests, which start every run from
-// these values, compile the texts.
+// The initial values of the data block, and the stamp of one document into
+// it. Kept apart from data_block.h so that only the definition of `state`,
+// the tests, which start every run from these values, and the two host
+// programs that stamp a document compile the texts.
 #pragma once
 
 #include "data_block.h"
@@ -45,16 +46,26 @@ inline constexpr char help_text_literal[] =
 
 }  // namespace data_block_detail
 
+// Writes one document into `block`: its line count, and its day as the two
+// digits of the stored name, the only fields in which one deliverable's data
+// block differs from another's. The day is taken modulo 100. The image
+// builder and the terminal's start-up stamp with it; in the DOS image it
+// runs only at compile time, inside the initial values.
+constexpr void stamp_document(DataBlock& block, uint16_t line_count, int day) {
+    day %= 100;
+    block.line_count = line_count;
+    block.stored_name[stored_name_day_offset] = static_cast<char>('0' + day / 10);
+    block.stored_name[stored_name_day_offset + 1] = static_cast<char>('0' + day % 10);
+}
+
 // `line_count` and `day` (1 to 30; 0 in the shared viewer image, whose
 // builder writes both per deliverable).
 constexpr DataBlock initial_data_block(uint16_t line_count, int day) {
     using data_block_detail::put_text;
     DataBlock b{};
-    b.line_count = line_count;
     b.display = DisplaySettings{0x1F, 0x4E, 0x20, 0xE0, 0x50, 0xE1, 0x07, 0xE2};
     put_text(b.stored_name, "ELM00.TXT\0");
-    b.stored_name[stored_name_day_offset] = static_cast<char>('0' + day / 10);
-    b.stored_name[stored_name_day_offset + 1] = static_cast<char>('0' + day % 10);
+    stamp_document(b, line_count, day);
     put_text(b.help_text, data_block_detail::help_text_literal);
     b.no_retrace_wait = 1;
     b.direct_video = 1;

@@ -11,17 +11,15 @@
 #include <system_error>
 #include <utility>
 
+#include "dos_files.h"
+#include "pc.h"
+
 namespace sim {
 
 namespace {
 
-constexpr uint16_t crt_status_port = 0x3DA;
-constexpr uint16_t mode_control_port = 0x3D8;
-constexpr uint8_t retrace_bit = 0x08;
 constexpr uint8_t rows = 25;
 constexpr uint8_t columns = 80;
-constexpr uint16_t stdout_handle = 1;
-constexpr uint16_t printer_handle = 4;
 
 // What the screen holds before the program starts: something that is neither
 // a blank nor an attribute the viewer uses, so that a cell the viewer forgot
@@ -131,7 +129,7 @@ bool PcModel::count_call() {
 // ---- Video memory -------------------------------------------------------------------
 
 uint16_t PcModel::screen_segment() const {
-    return is_monochrome(config_.adapter) ? 0xB000 : 0xB800;
+    return is_monochrome(config_.adapter) ? pc::monochrome_segment : pc::colour_segment;
 }
 
 void PcModel::store_byte(uint16_t segment, uint16_t offset, uint8_t value) {
@@ -230,11 +228,11 @@ void PcModel::ega_information(uint8_t& bh, uint8_t& bl) {
     }
     switch (config_.adapter) {
     case Adapter::vga_colour:
-        bh = 0;     // colour addressing
+        bh = pc::ega_colour_display;
         bl = 0x03;  // 256 KB
         break;
     case Adapter::ega_monochrome:
-        bh = 1;
+        bh = pc::ega_monochrome_display;
         bl = 0x03;
         break;
     case Adapter::mda:
@@ -249,12 +247,13 @@ uint16_t PcModel::equipment_word() {
     uint16_t word = 0x0001;
     switch (config_.adapter) {
     case Adapter::mda:
-    case Adapter::ega_monochrome: word |= 0x30; break;
+    case Adapter::ega_monochrome: word |= pc::equipment_monochrome; break;
     case Adapter::cga:
-    case Adapter::vga_colour: word |= 0x20; break;
+    case Adapter::vga_colour: word |= pc::equipment_colour_80; break;
     }
     if (config_.equipment_video_mode) {
-        word = static_cast<uint16_t>((word & ~0x30u) | (*config_.equipment_video_mode & 0x03u) << 4);
+        word = static_cast<uint16_t>((word & ~uint16_t{pc::equipment_video_bits}) |
+                                     (*config_.equipment_video_mode & 0x03u) << 4);
     }
     return word;
 }
@@ -263,7 +262,7 @@ uint16_t PcModel::equipment_word() {
 
 uint8_t PcModel::port_in(uint16_t port) {
     if (!count_call()) return 0xFF;
-    if (port != crt_status_port) return 0xFF;
+    if (port != pc::crt_status_port) return 0xFF;
     uint32_t read = crt_reads_++;
     bool retrace = false;
     switch (config_.retrace.mode) {
@@ -274,12 +273,12 @@ uint8_t PcModel::port_in(uint16_t port) {
                   config_.retrace.pattern[read % config_.retrace.pattern.size()];
         break;
     }
-    return retrace ? retrace_bit : 0x00;
+    return retrace ? pc::vertical_retrace_bit : 0x00;
 }
 
 void PcModel::port_out(uint16_t port, uint8_t value) {
     if (!count_call()) return;
-    if (port == mode_control_port) mode_writes_.push_back(value);
+    if (port == pc::mode_control_port) mode_writes_.push_back(value);
 }
 
 // ---- DOS console ----------------------------------------------------------------------------------
@@ -339,7 +338,7 @@ void PcModel::push_keys(const std::string& bytes) {
 }
 
 bool PcModel::mouse_pending() const {
-    return config_.mouse_installed && (presses_[0] != 0 || presses_[1] != 0 || motion_ != 0);
+    return config_.mouse_installed && mouse_.pending();
 }
 
 bool PcModel::apply_next_batch() {
@@ -349,11 +348,10 @@ bool PcModel::apply_next_batch() {
     if (config_.mouse_installed) {
         for (const MousePress& press : batch.presses) {
             if (press.button > 1) continue;
-            presses_[press.button] = static_cast<uint16_t>(presses_[press.button] + press.count);
-            uint16_t bit = static_cast<uint16_t>(1u << press.button);
-            buttons_ = press.held ? (buttons_ | bit) : (buttons_ & ~bit);
+            mouse_.add_presses(press.button, press.count);
+            mouse_.set_button(press.button, press.held);
         }
-        motion_ = std::clamp<int32_t>(motion_ + batch.motion, -32768, 32767);
+        mouse_.add_motion(batch.motion);
     }
     return true;
 }
@@ -408,26 +406,20 @@ uint32_t PcModel::mouse_calls(uint8_t function) const {
 uint16_t PcModel::mouse_reset() {
     ++mouse_calls_[0x00];
     if (!count_call() || !config_.mouse_installed) return 0;
-    presses_ = {};
-    buttons_ = 0;
-    motion_ = 0;
-    return 0xFFFF;
+    mouse_ = MouseDriverCounters{};
+    return pc::mouse_driver_installed;
 }
 
 ButtonReply PcModel::mouse_button_press(uint16_t button) {
     ++mouse_calls_[0x05];
     if (!count_call() || !config_.mouse_installed || button > 1) return ButtonReply{0, 0};
-    ButtonReply reply{presses_[button], buttons_};
-    presses_[button] = 0;
-    return reply;
+    return mouse_.take_presses(button);
 }
 
 int16_t PcModel::mouse_vertical_motion() {
     ++mouse_calls_[0x0B];
     if (!count_call() || !config_.mouse_installed) return 0;
-    int16_t motion = static_cast<int16_t>(motion_);
-    motion_ = 0;
-    return motion;
+    return mouse_.take_motion();
 }
 
 // ---- Program segment prefix ------------------------------------------------------------------------
@@ -462,21 +454,14 @@ void PcModel::add_file(const std::string& name, const std::string& contents, boo
 
 CreateReply PcModel::create_file(const std::string& name) {
     if (!count_call()) return CreateReply{0, true};
-    // DOS error 5, access denied, for a file marked read-only. The tests run
-    // as root, who may write anything, so the mark is read off the
-    // permission bits rather than left to the host's open.
-    constexpr CreateReply denied{5, true};
+    // Access denied for a read-only file, as the terminal refuses it too,
+    // and for anything the scratch directory cannot hold.
+    constexpr CreateReply denied{pc::error_access_denied, true};
     if (config_.create_fails || config_.scratch_directory.empty() || name.empty() ||
         name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         return denied;
     std::filesystem::path path = file_path(name);
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (!error && std::filesystem::exists(status)) {
-        if ((status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
-            return denied;
-        if (!std::filesystem::is_regular_file(status)) return denied;
-    }
+    if (create_refusal(path.c_str()) != 0) return denied;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return denied;
     uint16_t handle = next_handle_++;
@@ -511,7 +496,7 @@ WriteReply PcModel::write_file(uint16_t handle, const uint8_t* bytes, uint16_t c
 
 WriteReply PcModel::write_handle(uint16_t handle, const uint8_t* bytes, uint16_t count) {
     if (!count_call()) return WriteReply{0, true};
-    if (handle == stdout_handle) {
+    if (handle == pc::standard_output_handle) {
         if (config_.stdout_is_console) {
             for (uint16_t i = 0; i < count; ++i) console_byte(bytes[i]);
         } else {
@@ -519,7 +504,7 @@ WriteReply PcModel::write_handle(uint16_t handle, const uint8_t* bytes, uint16_t
         }
         return WriteReply{count, false};
     }
-    if (handle == printer_handle) {
+    if (handle == pc::standard_printer_handle) {
         bool failed = false;
         uint16_t accepted = faulty_write(config_.printer_faults, printer_writes_, printer_written_, count, failed);
         if (failed) return WriteReply{0, true};

@@ -18,7 +18,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <array>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -26,6 +25,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "mouse_counters.h"
+#include "pc.h"
 
 namespace sim {
 
@@ -111,11 +113,6 @@ struct CreateReply {
 struct WriteReply {
     uint16_t written;
     bool failed;
-};
-
-struct ButtonReply {
-    uint16_t presses;
-    uint16_t buttons;  // bit 0 left, bit 1 right
 };
 
 // A byte area whose last byte lies right before a page that may not be
@@ -262,7 +259,7 @@ public:
     std::string row_text(uint8_t row) const;
     std::string row_text(uint16_t segment, uint8_t row) const;
     Cursor cursor() const;
-    bool cursor_hidden() const { return (cursor_start_ & 0x20) != 0; }
+    bool cursor_hidden() const { return (cursor_start_ & pc::hidden_cursor_bit) != 0; }
 
     std::optional<uint8_t> border_colour() const { return border_; }
     uint32_t border_sets() const { return border_sets_; }
@@ -309,13 +306,11 @@ private:
 
     std::deque<uint8_t> keys_;
     size_t next_batch_ = 0;
-    std::array<uint16_t, 2> presses_{};
-    uint16_t buttons_ = 0;
-    int32_t motion_ = 0;
+    MouseDriverCounters mouse_;
     std::map<uint8_t, uint32_t> mouse_calls_;
 
     std::map<uint16_t, std::string> handles_;  // handle -> file name
-    uint16_t next_handle_ = 5;
+    uint16_t next_handle_ = pc::first_free_handle;
     uint32_t file_writes_ = 0, printer_writes_ = 0;
     uint64_t file_written_ = 0, printer_written_ = 0;
 

@@ -1,6 +1,7 @@
-// platform/platform.h over the current PcModel. Each operation is one model
-// call; when the model says that the run has ended, the operation jumps back
-// to the runner instead of returning into the viewer. Nothing in these
+// platform/platform.h over the current PcModel, with the plain forwards of
+// pc_forwards.cpp. Each operation is one model call; when the model says
+// that the run has ended, the operation jumps back to the runner instead of
+// returning into the viewer. Nothing in these
 // functions has a destructor, so the jump leaves nothing behind.
 #include "seam.h"
 
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "pc.h"
+#include "pc_forwards.h"
 #include "platform.h"
 
 namespace sim {
@@ -36,81 +39,16 @@ void stop_if_finished() {
 void bind_seam(const SeamBinding& binding) { bound = binding; }
 void unbind_seam() { bound = SeamBinding{}; }
 
+PcModel& forwarded_model() { return model(); }
+void before_screen_write() {}
+void after_model_call() { stop_if_finished(); }
+
 }  // namespace sim
 
 namespace platform {
 
 using sim::model;
 using sim::stop_if_finished;
-
-void store_cell(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute) {
-    model().store_byte(segment, offset, character);
-    model().store_byte(segment, static_cast<uint16_t>(offset + 1), attribute);
-}
-
-void store_attribute(uint16_t segment, uint16_t offset, uint8_t attribute) {
-    model().store_byte(segment, static_cast<uint16_t>(offset + 1), attribute);
-}
-
-void set_cursor_shape(uint8_t start_line, uint8_t end_line) {
-    model().set_cursor_shape(start_line, end_line);
-    stop_if_finished();
-}
-
-void set_cursor_position(uint8_t row, uint8_t column) {
-    model().set_cursor_position(row, column);
-    stop_if_finished();
-}
-
-CursorState read_cursor() {
-    sim::Cursor c = model().read_cursor();
-    stop_if_finished();
-    return CursorState{c.row, c.column, c.start_line, c.end_line};
-}
-
-void clear_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attribute) {
-    model().clear_window(top, left, bottom, right, attribute);
-    stop_if_finished();
-}
-
-void write_char_and_attribute(uint8_t character, uint8_t attribute) {
-    model().write_char_and_attribute(character, attribute);
-    stop_if_finished();
-}
-
-void write_char(uint8_t character) {
-    model().write_char(character);
-    stop_if_finished();
-}
-
-void set_border_colour(uint8_t colour) {
-    model().set_border_colour(colour);
-    stop_if_finished();
-}
-
-EgaReply ega_information() {
-    uint8_t bh = 0x00, bl = 0x10;
-    model().ega_information(bh, bl);
-    stop_if_finished();
-    return EgaReply{bh, bl};
-}
-
-uint16_t equipment_word() {
-    uint16_t word = model().equipment_word();
-    stop_if_finished();
-    return word;
-}
-
-uint8_t read_crt_status() {
-    uint8_t value = model().port_in(0x3DA);
-    stop_if_finished();
-    return value;
-}
-
-void write_mode_control(uint8_t value) {
-    model().port_out(0x3D8, value);
-    stop_if_finished();
-}
 
 void character_output(uint8_t character) {
     model().character_output(character);
@@ -164,13 +102,11 @@ void end_program(uint8_t exit_code) {
     sim::stop_run();
 }
 
-uint8_t* command_tail_area() { return model().command_tail_area(); }
-
 const uint8_t* document_lines() { return sim::bound.document_lines; }
 const uint8_t* document_end() { return sim::bound.document_end; }
 
 bool mouse_reset() {
-    bool installed = model().mouse_reset() == 0xFFFF;
+    bool installed = model().mouse_reset() == pc::mouse_driver_installed;
     stop_if_finished();
     return installed;
 }

@@ -140,6 +140,4 @@ int cp437_byte(char32_t character) {
     return -1;
 }
 
-int encode_utf8(char32_t character, char* out) { return encode(character, out); }
-
 }  // namespace term

@@ -34,7 +34,4 @@ std::string_view cp437_glyph(uint8_t value, GlyphSet glyphs);
 // has no such glyph. Printable ASCII maps to itself.
 int cp437_byte(char32_t character);
 
-// Appends the UTF-8 form of `character` to `out`; gives the number of bytes.
-int encode_utf8(char32_t character, char* out);
-
 }  // namespace term

@@ -2,38 +2,13 @@
 #include "input_decoder.h"
 
 #include "cp437.h"
+#include "pc.h"
 
 namespace term {
 
 namespace {
 
-// PC keyboard scan codes of the keys that terminals send as sequences.
-namespace scan {
-constexpr uint8_t f1 = 0x3B;       // F1-F10 run on to 44h
-constexpr uint8_t f6 = 0x40;
-constexpr uint8_t f11 = 0x85;
-constexpr uint8_t f12 = 0x86;
-constexpr uint8_t home = 0x47;
-constexpr uint8_t up = 0x48;
-constexpr uint8_t page_up = 0x49;
-constexpr uint8_t left = 0x4B;
-constexpr uint8_t right = 0x4D;
-constexpr uint8_t end = 0x4F;
-constexpr uint8_t down = 0x50;
-constexpr uint8_t page_down = 0x51;
-constexpr uint8_t insert = 0x52;
-constexpr uint8_t del = 0x53;
-constexpr uint8_t back_tab = 0x0F;     // Shift-Tab
-constexpr uint8_t ctrl_at = 0x03;      // Ctrl-@, the key that gives NUL
-constexpr uint8_t alt_1 = 0x78;        // Alt-1 to Alt-9 run on to 80h; Alt-0 is 81h
-constexpr uint8_t alt_0 = 0x81;
-}  // namespace scan
-
-// The scan codes of the letter keys, for Alt with a letter, a to z.
-constexpr uint8_t letter_scan_codes[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
+namespace scan = pc::scan;
 
 constexpr uint8_t esc = 0x1B;
 constexpr uint8_t del_character = 0x7F;
@@ -189,7 +164,7 @@ void KeyDecoder::escape(uint8_t byte, std::deque<InputEvent>& events) {
     // 00h and the key's scan code (Alt-F is 00h 21h, Alt-H 00h 23h).
     uint8_t lower = byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + 0x20) : byte;
     if (lower >= 'a' && lower <= 'z') {
-        push_extended(events, letter_scan_codes[lower - 'a']);
+        push_extended(events, scan::letters[lower - 'a']);
     } else if (byte >= '1' && byte <= '9') {
         push_extended(events, static_cast<uint8_t>(scan::alt_1 + (byte - '1')));
     } else if (byte == '0') {
@@ -273,7 +248,7 @@ void KeyDecoder::expire(std::deque<InputEvent>& events) {
         break;
     case State::ss3:
         // ESC O left alone is Alt-O.
-        push_extended(events, letter_scan_codes['o' - 'a']);
+        push_extended(events, scan::letters['o' - 'a']);
         break;
     case State::csi:
     case State::linux_function:
@@ -287,15 +262,11 @@ void KeyDecoder::expire(std::deque<InputEvent>& events) {
     }
 }
 
-void MouseCounters::count_press(int index) {
-    if (presses_[index] < 0xFFFF) ++presses_[index];
-}
-
 void MouseCounters::decide_left_press(bool held) {
     if (!left_undecided_) return;
     left_undecided_ = false;
-    count_press(0);
-    if (held) buttons_ |= 1u;
+    driver_.add_presses(0, 1);
+    if (held) driver_.set_button(0, true);
 }
 
 bool MouseCounters::apply(const MouseReport& report, int64_t now_ms) {
@@ -306,11 +277,11 @@ bool MouseCounters::apply(const MouseReport& report, int64_t now_ms) {
         // Buttons 64 and 65 are the wheel up and down; 66 and 67 turn it
         // sideways, which the viewer has no use for.
         if (report.release || button > 1) return false;
-        motion_ += button == 0 ? -mickeys_per_step : mickeys_per_step;
+        driver_.add_motion(button == 0 ? -mickeys_per_step : mickeys_per_step);
     } else if (code & motion_bit) {
         if (button == no_button) return false;
         bool moved = last_row_ >= 0 && row != last_row_;
-        if (moved) motion_ += (row - last_row_) * mickeys_per_step;
+        if (moved) driver_.add_motion((row - last_row_) * mickeys_per_step);
         last_row_ = row;
         if (!moved) return false;
         if (button == 0) decide_left_press(true);
@@ -319,7 +290,7 @@ bool MouseCounters::apply(const MouseReport& report, int64_t now_ms) {
         // one whose release never came (reporting was off meanwhile); the
         // new one then waits for its own.
         decide_left_press(false);
-        buttons_ &= static_cast<uint16_t>(~1u);
+        driver_.set_button(0, false);
         if (!report.release) {
             left_undecided_ = true;
             left_pressed_at_ = now_ms;
@@ -330,10 +301,10 @@ bool MouseCounters::apply(const MouseReport& report, int64_t now_ms) {
         // The right button counts at once: the viewer reads it as Esc
         // whether it is still down or not.
         if (report.release) {
-            buttons_ &= static_cast<uint16_t>(~2u);
+            driver_.set_button(1, false);
         } else {
-            count_press(1);
-            buttons_ |= 2u;
+            driver_.add_presses(1, 1);
+            driver_.set_button(1, true);
             last_row_ = row;
         }
         return false;
@@ -341,8 +312,6 @@ bool MouseCounters::apply(const MouseReport& report, int64_t now_ms) {
         // A two-button driver: the middle button takes no part.
         return false;
     }
-    if (motion_ > 32767) motion_ = 32767;
-    if (motion_ < -32768) motion_ = -32768;
     return true;
 }
 
@@ -357,16 +326,10 @@ int64_t MouseCounters::until_held(int64_t now_ms) const {
 }
 
 platform::ButtonPress MouseCounters::button_press(uint16_t button) {
-    if (button > 1) return platform::ButtonPress{0, buttons_};
-    platform::ButtonPress press{presses_[button], buttons_};
-    presses_[button] = 0;
-    return press;
+    sim::ButtonReply reply = driver_.take_presses(button);
+    return platform::ButtonPress{reply.presses, reply.buttons};
 }
 
-int16_t MouseCounters::vertical_motion() {
-    int16_t motion = static_cast<int16_t>(motion_);
-    motion_ = 0;
-    return motion;
-}
+int16_t MouseCounters::vertical_motion() { return driver_.take_motion(); }
 
 }  // namespace term

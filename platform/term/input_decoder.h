@@ -2,9 +2,8 @@
 //
 // KeyDecoder turns the bytes that a terminal sends (xterm-compatible escape
 // sequences, the Linux console's, UTF-8 text, SGR mouse reports) into DOS
-// key bytes and mouse reports. MouseCounters keeps what a mouse driver
-// keeps between two queries: presses per button, the buttons' state and the
-// vertical motion. Both are pure: no terminal, no clock; whoever reads the
+// key bytes and mouse reports. MouseCounters turns the reports into what a
+// mouse driver keeps between two queries (sim::MouseDriverCounters). Both are pure: no terminal, no clock; whoever reads the
 // terminal tells the decoder when a lone Esc has waited long enough, and
 // the counters what time it is.
 #pragma once
@@ -15,6 +14,7 @@
 #include <deque>
 #include <string>
 
+#include "mouse_counters.h"
 #include "platform.h"
 
 namespace term {
@@ -110,18 +110,16 @@ public:
 
     // True while presses or motion wait to be read; a left press not yet
     // decided does not.
-    bool pending() const { return presses_[0] != 0 || presses_[1] != 0 || motion_ != 0; }
+    bool pending() const { return driver_.pending(); }
 
 private:
-    void count_press(int index);
     void decide_left_press(bool held);
 
-    uint16_t presses_[2] = {0, 0};
-    uint16_t buttons_ = 0;       // as the viewer reads them: bit 0 left, bit 1 right; a
-                                 // left press not yet decided leaves bit 0 clear
+    // As the viewer reads them: a left press not yet decided is neither
+    // counted nor down.
+    sim::MouseDriverCounters driver_;
     bool left_undecided_ = false;
     int64_t left_pressed_at_ = 0;  // when the undecided left press came
-    int32_t motion_ = 0;
     int last_row_ = -1;          // of the last press or drag, -1 before any
 };
 

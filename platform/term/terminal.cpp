@@ -259,8 +259,6 @@ void enter_screen() {
     screen_active = 1;
 }
 
-bool screen_entered() { return screen_active != 0; }
-
 void set_mouse_reporting(bool on) {
     if (on == (mouse_active != 0)) return;
     if (on) {

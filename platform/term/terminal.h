@@ -52,7 +52,6 @@ void enter_raw_mode();
 
 // The alternate screen, with the cursor hidden until the first frame.
 void enter_screen();
-bool screen_entered();
 
 // SGR mouse reports of presses, releases and drags, on or off.
 void set_mouse_reporting(bool on);

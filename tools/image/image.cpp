@@ -1,5 +1,11 @@
 #include "image.h"
 
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
+#include "data_block_init.h"
+
 namespace image {
 
 namespace {
@@ -11,6 +17,9 @@ constexpr std::uint32_t paragraph = 16;
 constexpr std::uint32_t segment_paragraphs = 0x1000;  // 64 KB
 constexpr std::uint8_t near_jump = 0xE9;
 constexpr std::string_view unnumbered_name = "ELM00.TXT";
+
+static_assert(std::endian::native == std::endian::little && std::is_trivially_copyable_v<DataBlock>,
+              "the data block is copied in and out of the image as the host lays it out");
 
 void put16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value);
@@ -52,10 +61,13 @@ std::array<std::uint8_t, header_size> executable_header(std::uint32_t file_size)
 
 std::string assemble(std::string_view viewer_image, std::string_view document, int day, std::uint16_t line_count) {
     std::string image(viewer_image);
-    day %= 100;
-    put16(reinterpret_cast<std::uint8_t*>(&image[line_count_offset - image_origin]), line_count);
-    image[day_digits_offset - image_origin] = static_cast<char>('0' + day / 10);
-    image[day_digits_offset - image_origin + 1] = static_cast<char>('0' + day % 10);
+    // The data block as the DOS viewer lays it out, which the host's layout
+    // of DataBlock matches field for field and byte for byte.
+    DataBlock block;
+    char* block_bytes = &image[data_block_origin - image_origin];
+    std::memcpy(&block, block_bytes, sizeof block);
+    stamp_document(block, line_count, day);
+    std::memcpy(block_bytes, &block, sizeof block);
     image.append(document);
 
     auto header = executable_header(static_cast<std::uint32_t>(header_size + image.size()));
