@@ -26,10 +26,10 @@ CommandResult find_prompt(KeyCode key) {
     write_stdout(state.find_prompt, sizeof state.find_prompt);
     restore_cursor_shape();
     set_status_cursor(find_input_column);
-    read_field(&state.find_field.max_length);
+    read_field(&state.search.find_field.max_length);
     hide_cursor();
     draw_status_line();
-    if (state.find_field.typed_length == 0) return no_search(ordinary_blank);
+    if (state.search.find_field.typed_length == 0) return no_search(ordinary_blank);
     lowercase_pattern();
     set_up_search();
     return search(key);
@@ -59,13 +59,13 @@ CommandResult handle_command_key(KeyCode key) {
     }
 
     switch (low_byte(key)) {
-        case keys::f7: return find_prompt(key);
-        case keys::f8: return search(key);
-        case keys::f2: return marker_search(key, chapter_heading_mark);
-        case keys::f3: return marker_search(key, f3_mark);
-        case keys::f1: return no_search(show_help());
-        case keys::alt_f: return no_search(clone_to_disk());
-        case keys::alt_h: return no_search(print_document());
+        case pc::scan::f7: return find_prompt(key);
+        case pc::scan::f8: return search(key);
+        case pc::scan::f2: return marker_search(key, chapter_heading_mark);
+        case pc::scan::f3: return marker_search(key, f3_mark);
+        case pc::scan::f1: return no_search(show_help());
+        case pc::scan::alt_f: return no_search(clone_to_disk());
+        case pc::scan::alt_h: return no_search(print_document());
         default: return no_search(key);
     }
 }

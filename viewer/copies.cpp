@@ -41,7 +41,7 @@ void write_all_or_end(uint16_t handle, const void* bytes, uint16_t count) {
 void write_document(uint16_t handle) {
     const uint8_t* line = line_address(0);
     while (state.next_line < state.line_count) {
-        LineText stored = line_length(line);
+        StoredLine stored = line_length(line);
         ExpandedLine expanded = expand_tabs(stored.text, stored.length);
         ++state.next_line;
         if (expanded.length != 0) write_all_or_end(handle, expand_buffer(), expanded.length);
@@ -74,6 +74,6 @@ KeyCode print_document() {
     KeyCode answer = static_cast<KeyCode>(wait_event() | case_bit);
     if (!confirms(answer)) return prompt_closed(answer);
     state.next_line = 0;
-    write_document(standard_printer);
+    write_document(pc::standard_printer_handle);
     return prompt_closed(no_key);
 }

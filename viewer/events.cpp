@@ -36,12 +36,12 @@ int16_t moved(uint16_t line, int delta) { return static_cast<int16_t>(line + del
 KeyCode mouse_event() {
     platform::ButtonPress left = platform::mouse_button_press(left_button);
     if (left.presses != 0) {
-        return extended_key((left.buttons & left_button_down) ? keys::up : keys::page_down);
+        return extended_key((left.buttons & left_button_down) ? pc::scan::up : pc::scan::page_down);
     }
     if (platform::mouse_button_press(right_button).presses != 0) return extended_key(keys::escape);
     int16_t motion = platform::mouse_vertical_motion();
-    if (motion > motion_threshold) return extended_key(keys::down);
-    if (motion < -motion_threshold) return extended_key(keys::up);
+    if (motion > motion_threshold) return extended_key(pc::scan::down);
+    if (motion < -motion_threshold) return extended_key(pc::scan::up);
     return 0;
 }
 
@@ -53,12 +53,12 @@ struct Navigation {
 
 Navigation navigation_target(uint8_t scan_code) {
     switch (scan_code) {
-        case keys::page_down: return Navigation{next_page_top(), true};
-        case keys::page_up: return Navigation{previous_page_top(), true};
-        case keys::up: return Navigation{line_up_top(), true};
-        case keys::down: return Navigation{line_down_top(), true};
-        case keys::home: return Navigation{0, true};
-        case keys::end: return Navigation{clamp_top_line(moved(state.line_count, -page_length)), true};
+        case pc::scan::page_down: return Navigation{next_page_top(), true};
+        case pc::scan::page_up: return Navigation{previous_page_top(), true};
+        case pc::scan::up: return Navigation{line_up_top(), true};
+        case pc::scan::down: return Navigation{line_down_top(), true};
+        case pc::scan::home: return Navigation{0, true};
+        case pc::scan::end: return Navigation{clamp_top_line(moved(state.line_count, -page_length)), true};
         default: return Navigation{0, false};
     }
 }
@@ -130,10 +130,10 @@ bool handle_event() {
 }
 
 void clear_match() {
-    state.match_row = 0;
-    state.match_col = 0;
-    state.wrap_end = 0;
-    state.highlight_on = 0;
+    state.search.match_row = 0;
+    state.search.match_col = 0;
+    state.search.wrap_end = 0;
+    state.search.highlight_on = 0;
 }
 
 uint16_t clamp_top_line(int16_t wanted) {

@@ -7,7 +7,7 @@ void init_screen() {
     detect_video_segment();
     parse_switches();
     // The clear follows the adapter alone, whatever the switch.
-    if (state.screen_segment == colour_segment) {
+    if (state.screen_segment == pc::colour_segment) {
         state.screen_attr = state.display.normal_attr;
         clear_video_memory();
     } else {

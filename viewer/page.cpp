@@ -35,7 +35,7 @@ void clear_text_area() {
 }
 
 DrawnLine draw_line_direct(const uint8_t* line, uint16_t offset, uint8_t attribute) {
-    LineText stored = line_length(line);
+    StoredLine stored = line_length(line);
     const DisplaySettings& display = state.display;
     const uint8_t* end = stored.text + stored.length;
     for (const uint8_t* text = stored.text; text != end; ++text) {
@@ -66,7 +66,7 @@ void draw_page_direct() {
     const uint8_t* line = line_address(state.next_line);
     uint8_t attribute = state.screen_attr;
     for (uint16_t row = 0; row < count; ++row) {
-        DrawnLine drawn = draw_line_direct(line, static_cast<uint16_t>(row * bytes_per_row), attribute);
+        DrawnLine drawn = draw_line_direct(line, static_cast<uint16_t>(row * pc::bytes_per_row), attribute);
         attribute = drawn.attribute;
         line = drawn.next;
         ++state.next_line;
@@ -80,7 +80,7 @@ void draw_page_dos() {
     uint16_t count = lines_on_page();
     const uint8_t* line = line_address(state.next_line);
     for (uint16_t row = 0; row < count; ++row) {
-        LineText stored = line_length(line);
+        StoredLine stored = line_length(line);
         if (stored.length == 0) {
             write_stdout(state.line_end, sizeof state.line_end);
         } else {
@@ -93,5 +93,5 @@ void draw_page_dos() {
         line = stored.text + stored.length;
         ++state.next_line;
     }
-    set_cursor(state.match_row, state.match_col);
+    set_cursor(state.search.match_row, state.search.match_col);
 }

@@ -25,9 +25,9 @@ uint8_t folded(uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte | case_b
 // runs on every typed one, and the markers 00h and FFh have no case. The
 // pattern never runs past the end of the line, and an empty pattern matches
 // nothing.
-int match_offset(LineText line) {
-    int pattern_length = state.find_field.typed_length;
-    const uint8_t* pattern = state.find_field.chars;
+int match_offset(StoredLine line) {
+    int pattern_length = state.search.find_field.typed_length;
+    const uint8_t* pattern = state.search.find_field.chars;
     if (pattern_length == 0) return -1;
     for (int offset = 0; offset + pattern_length <= line.length; ++offset) {
         int i = 0;
@@ -46,47 +46,47 @@ struct Match {
 // below search_end, but always its first line, and never a line at or past
 // the end of the document.
 Match scan_pass() {
-    uint16_t index = static_cast<uint16_t>(state.search_line + 1);
+    uint16_t index = static_cast<uint16_t>(state.search.search_line + 1);
     if (index >= state.line_count) return Match{index, -1};
     const uint8_t* line = line_address(index);
     for (;;) {
-        LineText text = line_length(line);
+        StoredLine text = line_length(line);
         int offset = match_offset(text);
         if (offset >= 0) return Match{index, offset};
         ++index;
-        if (index >= state.search_end || index >= state.line_count) return Match{index, -1};
+        if (index >= state.search.search_end || index >= state.line_count) return Match{index, -1};
         line = text.text + text.length;
     }
 }
 
 // Records the match and gives the first line of the page that holds it.
 uint16_t found(Match match) {
-    state.match_col = static_cast<uint8_t>(match.offset);
-    state.search_line = match.line;
+    state.search.match_col = static_cast<uint8_t>(match.offset);
+    state.search.search_line = match.line;
     uint16_t top = page_to_top_line(static_cast<uint16_t>(match.line / state.page_lines + 1));
-    state.match_row = static_cast<uint8_t>(match.line - top);
-    set_cursor(state.match_row, state.match_col);
-    state.highlight_on = 1;
-    state.marker_search = 0;
+    state.search.match_row = static_cast<uint8_t>(match.line - top);
+    set_cursor(state.search.match_row, state.search.match_col);
+    state.search.highlight_on = 1;
+    state.search.marker_search = 0;
     return top;
 }
 
 uint16_t not_found() {
     platform::character_output(keys::bell);
     clear_match();
-    if (state.marker_search == 0) return state.top_line;
+    if (state.search.marker_search == 0) return state.top_line;
     // The marker search moved top_line to its origin, one line past the
     // line of the last match or past the top of the page on screen. From
     // origin 0 this gives FFFFh, which handle_event turns into the first page.
-    state.marker_search = 0;
+    state.search.marker_search = 0;
     return static_cast<uint16_t>(state.top_line - 1);
 }
 
 }  // namespace
 
 void lowercase_pattern() {
-    for (int i = 0; i < state.find_field.typed_length; ++i) {
-        state.find_field.chars[i] = folded(state.find_field.chars[i]);
+    for (int i = 0; i < state.search.find_field.typed_length; ++i) {
+        state.search.find_field.chars[i] = folded(state.search.find_field.chars[i]);
     }
 }
 
@@ -94,32 +94,32 @@ void lowercase_pattern() {
 // the origin that start_marker_search chose for F2 and F3. From origin 0 the
 // wrap-around flag keeps what it had; only a wrap-around pass clears it.
 void set_up_search() {
-    state.search_end = state.line_count;
-    state.search_line = state.top_line;
-    state.wrap_end = state.top_line;
-    if (state.top_line != 0) state.wrap_pending = 1;
+    state.search.search_end = state.line_count;
+    state.search.search_line = state.top_line;
+    state.search.wrap_end = state.top_line;
+    if (state.top_line != 0) state.search.wrap_pending = 1;
 }
 
 // The marker becomes the whole pattern, so a later repeat looks for it too.
 // The origin is the line after the current match (or after the top line when
 // no match is current), and the first line scanned the one after that.
 void start_marker_search(uint8_t marker) {
-    state.marker_search = 1;
-    state.find_field.typed_length = 1;
-    state.find_field.chars[0] = marker;
-    uint16_t origin = static_cast<uint16_t>(state.top_line + state.match_row + 1);
+    state.search.marker_search = 1;
+    state.search.find_field.typed_length = 1;
+    state.search.find_field.chars[0] = marker;
+    uint16_t origin = static_cast<uint16_t>(state.top_line + state.search.match_row + 1);
     if (origin >= state.line_count) origin = 0;
-    state.wrap_end = origin;
+    state.search.wrap_end = origin;
     state.top_line = origin;
 }
 
 uint16_t search_document() {
     Match match = scan_pass();
     if (match.offset >= 0) return found(match);
-    if (state.wrap_pending == 1) {
-        state.search_line = 0;
-        state.wrap_pending = 0;
-        state.search_end = state.wrap_end;
+    if (state.search.wrap_pending == 1) {
+        state.search.search_line = 0;
+        state.search.wrap_pending = 0;
+        state.search.search_end = state.search.wrap_end;
         match = scan_pass();
         if (match.offset >= 0) return found(match);
     }
@@ -130,10 +130,10 @@ uint16_t search_document() {
 // takes eight cells, a colour marker none. The arithmetic is 8-bit, as the
 // field is.
 void match_display_column() {
-    LineText line = line_length(line_address(state.search_line));
+    StoredLine line = line_length(line_address(state.search.search_line));
     const DisplaySettings& display = state.display;
-    uint8_t column = state.match_col;
-    for (int i = 0; i < state.match_col && i < line.length; ++i) {
+    uint8_t column = state.search.match_col;
+    for (int i = 0; i < state.search.match_col && i < line.length; ++i) {
         uint8_t byte = line.text[i];
         if (byte == tab) {
             column = static_cast<uint8_t>(column + tab_extra_columns);
@@ -142,23 +142,23 @@ void match_display_column() {
             column = static_cast<uint8_t>(column - 1);
         }
     }
-    state.match_screen_col = column;
+    state.search.match_screen_col = column;
 }
 
-uint16_t row_offset() { return static_cast<uint16_t>(state.match_row * bytes_per_row); }
+uint16_t row_offset() { return static_cast<uint16_t>(state.search.match_row * pc::bytes_per_row); }
 
 // The highlight goes straight into video memory in every output mode; only
 // attributes change, and only the next page drawing takes them away. A run
 // past column 79 goes on at the start of the next row, as a long line does.
 void paint_match() {
-    if (state.highlight_on == 0) return;
+    if (state.search.highlight_on == 0) return;
     match_display_column();
-    uint8_t attribute = state.screen_segment == colour_segment
+    uint8_t attribute = state.screen_segment == pc::colour_segment
                             ? static_cast<uint8_t>(state.display.status_attr | highlight_bit)
                             : monochrome_highlight;
     uint16_t segment = state.screen_segment;
-    uint16_t offset = static_cast<uint16_t>(row_offset() + 2 * state.match_screen_col);
-    for (int cell = 0; cell < state.find_field.typed_length; ++cell) {
+    uint16_t offset = static_cast<uint16_t>(row_offset() + 2 * state.search.match_screen_col);
+    for (int cell = 0; cell < state.search.find_field.typed_length; ++cell) {
         platform::store_attribute(segment, offset, attribute);
         offset = static_cast<uint16_t>(offset + 2);
     }

@@ -6,32 +6,22 @@
 #include <stdint.h>
 
 #include "data_block.h"
+#include "pc.h"
 
 // A key or mouse event: high byte 0 is an extended key (or a mouse action)
 // with its scan code in the low byte; any other high byte is an ordinary
 // character in the low byte.
 typedef uint16_t KeyCode;
 
-// Scan codes and characters that the viewer gives a meaning.
+// Characters that the viewer gives a meaning; the scan codes of the extended
+// keys are the PC's own (pc::scan).
 namespace keys {
 constexpr uint8_t escape = 0x1B;
 constexpr uint8_t enter = 0x0D;
 constexpr uint8_t backspace = 0x08;
 constexpr uint8_t bell = 0x07;
+constexpr uint8_t tab = 0x09;
 constexpr uint8_t ordinary = 0x07;  // high byte of an ordinary character from wait_event
-constexpr uint8_t f1 = 0x3B;
-constexpr uint8_t f2 = 0x3C;
-constexpr uint8_t f3 = 0x3D;
-constexpr uint8_t f7 = 0x41;
-constexpr uint8_t f8 = 0x42;
-constexpr uint8_t alt_f = 0x21;
-constexpr uint8_t alt_h = 0x23;
-constexpr uint8_t home = 0x47;
-constexpr uint8_t up = 0x48;
-constexpr uint8_t page_up = 0x49;
-constexpr uint8_t end = 0x4F;
-constexpr uint8_t down = 0x50;
-constexpr uint8_t page_down = 0x51;
 }  // namespace keys
 
 constexpr uint8_t low_byte(KeyCode key) { return static_cast<uint8_t>(key); }
@@ -40,23 +30,19 @@ constexpr uint8_t high_byte(KeyCode key) { return static_cast<uint8_t>(key >> 8)
 // "Y" or "y" in the low byte answers a prompt with yes, whatever the high byte.
 constexpr bool confirms(KeyCode answer) { return (low_byte(answer) | 0x20) == 'y'; }
 
-// DOS handles.
-constexpr uint16_t standard_output = 1;
-constexpr uint16_t standard_printer = 4;
-
-// Video segments and attributes fixed by the hardware.
-constexpr uint16_t colour_segment = 0xB800;
-constexpr uint16_t monochrome_segment = 0xB000;
+// The attribute of the screen that the run leaves behind, and the row below
+// the page.
 constexpr uint8_t grey_on_black = 0x07;
 constexpr uint8_t status_row = 24;
-constexpr uint16_t bytes_per_row = 160;
 
 // The navigation targets and the page numbers count in pages of this many lines.
 constexpr int page_length = 24;
 
 // ---- document.cpp: the embedded document and its lines --------------------
 
-struct LineText {
+// One stored line as line_length finds it: its length byte, widened, and
+// its first byte.
+struct StoredLine {
     uint16_t length;
     const uint8_t* text;
 };
@@ -69,7 +55,7 @@ struct ExpandedLine {
 // The length byte of line `index`; for line_count, the end of the document.
 const uint8_t* line_address(uint16_t index);
 // The length and first byte of the line whose length byte is at `line`.
-LineText line_length(const uint8_t* line);
+StoredLine line_length(const uint8_t* line);
 // The line with each TAB as eight blanks, into expand_buffer().
 ExpandedLine expand_tabs(const uint8_t* text, uint16_t length);
 // The 128-byte scratch buffer (the command tail's area once it has been read).

@@ -364,7 +364,7 @@ TEST(Copies, ConfirmedCopyLeavesThePageAndClearsTheMatch) {
     setup.input = find("Levite") + repeat_find() + alt_f + key('y');
     elmtest::RunResult r = elmtest::run_on_host(setup);
     EXPECT_EQ(r.state->top_line, 120);
-    EXPECT_EQ(r.state->highlight_on, 0);
+    EXPECT_EQ(r.state->search.highlight_on, 0);
     EXPECT_EQ(highlighted(r), Cells{});
 }
 

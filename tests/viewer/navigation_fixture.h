@@ -21,20 +21,20 @@ inline Input left_press(bool held = false) { return {elmtest::mouse_press(0, 1, 
 inline Input right_press() { return {elmtest::mouse_press(1)}; }
 inline Input motion(int16_t mickeys) { return {elmtest::mouse_motion(mickeys)}; }
 
-inline const Input page_down = extended(keys::page_down);
-inline const Input page_up = extended(keys::page_up);
-inline const Input up = extended(keys::up);
-inline const Input down = extended(keys::down);
-inline const Input home = extended(keys::home);
-inline const Input end = extended(keys::end);
-inline const Input f1 = extended(keys::f1);
-inline const Input f9 = extended(0x43);  // a key without a meaning
+inline const Input page_down = extended(pc::scan::page_down);
+inline const Input page_up = extended(pc::scan::page_up);
+inline const Input up = extended(pc::scan::up);
+inline const Input down = extended(pc::scan::down);
+inline const Input home = extended(pc::scan::home);
+inline const Input end = extended(pc::scan::end);
+inline const Input f1 = extended(pc::scan::f1);
+inline const Input f9 = extended(pc::scan::f9);  // a key without a meaning
 inline const Input esc = key(keys::escape);
 
 constexpr uint8_t normal_attr = 0x1F;
 constexpr uint8_t status_attr = 0x4E;
-constexpr uint16_t colour = 0xB800;
-constexpr uint16_t monochrome = 0xB000;
+constexpr uint16_t colour = pc::colour_segment;
+constexpr uint16_t monochrome = pc::monochrome_segment;
 
 // Line n (from 0) reads "Line n+1" followed by a word of n % 7 + 1 letters, so
 // that no line is the start of another and lines differ in length.

@@ -272,13 +272,13 @@ TEST(ChapterJump, EachHeadingMatchesAtItsMarkByte) {
     for (int presses = 1; presses <= 5; ++presses) {
         SCOPED_TRACE(presses);
         elmtest::RunResult r = run_april_4(times(presses, f2()));
-        EXPECT_EQ(r.state->search_line, expected_lines[presses - 1]);
-        EXPECT_EQ(r.state->match_row, expected_rows[presses - 1]);
-        EXPECT_EQ(r.state->match_col, 2);
-        EXPECT_EQ(r.state->match_screen_col, 9);
-        EXPECT_EQ(r.state->marker_search, 0);
-        EXPECT_EQ(r.state->find_field.typed_length, 1);
-        EXPECT_EQ(r.state->find_field.chars[0], 0x00);
+        EXPECT_EQ(r.state->search.search_line, expected_lines[presses - 1]);
+        EXPECT_EQ(r.state->search.match_row, expected_rows[presses - 1]);
+        EXPECT_EQ(r.state->search.match_col, 2);
+        EXPECT_EQ(r.state->search.match_screen_col, 9);
+        EXPECT_EQ(r.state->search.marker_search, 0);
+        EXPECT_EQ(r.state->search.find_field.typed_length, 1);
+        EXPECT_EQ(r.state->search.find_field.chars[0], 0x00);
     }
 }
 
@@ -287,32 +287,32 @@ TEST(ChapterJump, FailedF2FromOrigin0GivesTheFirstPage) {
     setup.input = go_to_page(14) + f2();
     elmtest::RunResult r = elmtest::run_on_host(setup);
     EXPECT_EQ(r.state->top_line, 0);
-    EXPECT_EQ(r.state->marker_search, 0);
-    EXPECT_EQ(r.state->highlight_on, 0);
+    EXPECT_EQ(r.state->search.marker_search, 0);
+    EXPECT_EQ(r.state->search.highlight_on, 0);
 }
 
 TEST(Find, MatchRecordsItsByteAndScreenColumn) {
     elmtest::RunResult r = run_april_4(find("Levite"));
-    EXPECT_EQ(r.state->match_col, 44);
-    EXPECT_EQ(r.state->match_screen_col, 51);
-    EXPECT_EQ(r.state->match_row, 7);
+    EXPECT_EQ(r.state->search.match_col, 44);
+    EXPECT_EQ(r.state->search.match_screen_col, 51);
+    EXPECT_EQ(r.state->search.match_row, 7);
     EXPECT_EQ(r.cursor().row, 7);
     EXPECT_EQ(r.cursor().column, 44);
 
     r = run_april_4(find("Levite") + repeat_find());
-    EXPECT_EQ(r.state->match_col, 15);
-    EXPECT_EQ(r.state->match_screen_col, 22);
-    EXPECT_EQ(r.state->search_line, 133);
+    EXPECT_EQ(r.state->search.match_col, 15);
+    EXPECT_EQ(r.state->search.match_screen_col, 22);
+    EXPECT_EQ(r.state->search.search_line, 133);
 }
 
 TEST(Find, PatternIsKeptFoldedAtFullLength) {
     elmtest::RunResult r = run_april_4(find("THE lord"));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->find_field.chars), r.state->find_field.typed_length),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->search.find_field.chars), r.state->search.find_field.typed_length),
               "the lord");
 
     r = run_april_4(key('F') + typed("ABCDEFGHIJKLMN"));
-    EXPECT_EQ(r.state->find_field.typed_length, 12);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->find_field.chars), 12), "abcdefghijkl");
+    EXPECT_EQ(r.state->search.find_field.typed_length, 12);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->search.find_field.chars), 12), "abcdefghijkl");
 }
 
 TEST(Find, WrapPassFromOrigin0StaysPendingUntilItRuns) {
@@ -324,14 +324,14 @@ TEST(Find, WrapPassFromOrigin0StaysPendingUntilItRuns) {
     elmtest::Setup setup = setup_for(lines);
     setup.input = go_to_page(9) + times(8, down()) + find("zz") + extended(0x47);
     elmtest::RunResult r = elmtest::run_on_host(setup);
-    EXPECT_EQ(r.state->wrap_pending, 1);
+    EXPECT_EQ(r.state->search.wrap_pending, 1);
 
     setup.input = setup.input + find("nowhere");
     r = elmtest::run_on_host(setup);
     EXPECT_EQ(r.bells(), 1u);
-    EXPECT_EQ(r.state->wrap_pending, 0);
-    EXPECT_EQ(r.state->search_line, 0);
-    EXPECT_EQ(r.state->search_end, 0);
+    EXPECT_EQ(r.state->search.wrap_pending, 0);
+    EXPECT_EQ(r.state->search.search_line, 0);
+    EXPECT_EQ(r.state->search.search_end, 0);
 }
 
 // ---- The key table, called directly --------------------------------------------

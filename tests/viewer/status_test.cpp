@@ -82,7 +82,7 @@ ELM_SCENARIOS(status_row) {
 // keeps the blank in the attribute of the start-up clear throughout.
 ELM_SCENARIOS(column_79) {
     Input session = page_down + key('1') + typed("3\r") + key('F') + typed("Line 9\r") + f1 + esc +
-                    extended(keys::alt_h) + key('n') + key('7') + key('2') + typed("\x1b") + end + key('x');
+                    extended(pc::scan::alt_h) + key('n') + key('7') + key('2') + typed("\x1b") + end + key('x');
     return {{"column_79_of_the_status_row_is_never_written",
              [session] { return setup_for(lines_419(), session); },
              [](const elmtest::RunResult& r) {
@@ -159,7 +159,7 @@ std::vector<HelpCase> help_cases() {
         {"help_open_after_a_left_press", left_press(), false},
         {"help_open_after_a_held_left_press", left_press(true), false},
         {"help_open_after_motion", motion(40) + motion(-40), false},
-        {"help_open_after_many_keys", typed("qwerty") + extended(keys::f2) + extended(keys::alt_f), false},
+        {"help_open_after_many_keys", typed("qwerty") + extended(pc::scan::f2) + extended(pc::scan::alt_f), false},
     };
 }
 
@@ -204,7 +204,7 @@ ELM_SCENARIOS(prompt_flag) {
                                  }};
     };
     Input page_3 = times(2, page_down);
-    Input copy_answered_with_page_down = page_3 + extended(keys::alt_f) + page_down;
+    Input copy_answered_with_page_down = page_3 + extended(pc::scan::alt_f) + page_down;
     return {add("digit_after_help_opens_the_prompt", page_3 + f1 + esc + key('5'), 48, true),
             add("copy_prompt_answered_with_page_down", copy_answered_with_page_down, 72, false),
             add("digit_after_the_copy_prompt_only_redraws", copy_answered_with_page_down + key('5'), 72, false),
