@@ -12,6 +12,8 @@ constexpr uint8_t find_prompt_column = 34;
 constexpr uint8_t find_input_column = 40;  // right after the colon of " Find:"
 constexpr uint8_t chapter_heading_mark = 0x00;
 constexpr uint8_t f3_mark = 0xFF;
+// A failed F2 or F3 search can hand back this value; it stands for line 0.
+constexpr uint16_t no_line = 0xFFFF;
 // A find prompt left empty hands back an ordinary blank, a key without a
 // command, so that the page on screen is left alone.
 constexpr KeyCode ordinary_blank = keys::ordinary << 8 | ' ';
@@ -41,7 +43,55 @@ CommandResult marker_search(KeyCode key, uint8_t marker) {
     return search(key);
 }
 
+// Every wanted top line that an event leaves passes through here.
+void store_wanted_top(uint16_t line) { state.next_line = line == no_line ? 0 : line; }
+
 }  // namespace
+
+bool handle_event() {
+    state.redraw = 1;
+    CommandResult command = handle_command_key(wait_event());
+    if (command.search_requested) {
+        store_wanted_top(search_document());
+        return false;
+    }
+    KeyCode key = command.key;
+    clear_match();
+    if (low_byte(key) == keys::escape) return true;
+
+    if (state.pause_mode == 1) {
+        // The page on screen holds the last line: this event ends the run.
+        if (state.next_line >= state.line_count) clear_and_exit();
+        store_wanted_top(next_page_top());
+        return false;
+    }
+
+    if (high_byte(key) != 0) {
+        if (state.keep_position == 1) {
+            // The first key after a prompt command only brings the page back.
+            state.keep_position = 0;
+            store_wanted_top(state.top_line);
+        } else {
+            state.redraw = 0;
+            store_wanted_top(jump_to_page(low_byte(key)));
+        }
+        return false;
+    }
+
+    Navigation target = navigation_target(low_byte(key));
+    if (target.is_navigation) {
+        store_wanted_top(target.top);
+        return false;
+    }
+    if (state.keep_position == 1) {
+        state.keep_position = 0;
+    } else {
+        state.redraw = 0;
+    }
+    store_wanted_top(state.top_line);
+    return false;
+}
+
 
 CommandResult handle_command_key(KeyCode key) {
     // In pause mode every key pages.

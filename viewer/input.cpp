@@ -108,10 +108,3 @@ uint16_t page_field_to_top() {
     }
     return page_to_top_line(state.page_number);
 }
-
-// Page 0, like a page past the end, keeps the page on screen.
-uint16_t page_to_top_line(uint16_t page) {
-    if (page == 0) return state.top_line;
-    uint16_t first_line = static_cast<uint16_t>((page - 1) * page_length);
-    return clamp_top_line(static_cast<int16_t>(first_line));
-}

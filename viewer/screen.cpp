@@ -1,4 +1,5 @@
-// The adapter, the whole-screen clears, the cursor and standard output.
+// The adapter, the whole-screen clears, the cursor, standard output, and the
+// two ways out of the run, which are made of them.
 #include "platform.h"
 #include "viewer.h"
 
@@ -61,4 +62,17 @@ void restore_cursor_shape() { platform::set_cursor_shape(state.cursor_start, sta
 
 void write_stdout(const void* bytes, uint16_t count) {
     platform::write_handle(pc::standard_output_handle, bytes, count);
+}
+
+// ---- The ways out ----------------------------------------------------------
+
+void clear_and_exit() {
+    state.screen_attr = grey_on_black;
+    clear_video_memory();
+    exit_viewer();
+}
+
+void exit_viewer() {
+    restore_cursor_shape();
+    platform::end_program(0);
 }

@@ -84,6 +84,13 @@ uint16_t not_found() {
 
 }  // namespace
 
+void clear_match() {
+    state.search.match_row = 0;
+    state.search.match_col = 0;
+    state.search.wrap_end = 0;
+    state.search.highlight_on = 0;
+}
+
 void lowercase_pattern() {
     for (int i = 0; i < state.search.find_field.typed_length; ++i) {
         state.search.find_field.chars[i] = folded(state.search.find_field.chars[i]);

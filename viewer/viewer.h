@@ -62,12 +62,10 @@ ExpandedLine expand_tabs(const uint8_t* text, uint16_t length);
 uint8_t* expand_buffer();
 constexpr uint16_t expand_buffer_size = 128;
 
-// ---- main.cpp: start-up, main loop and exit -------------------------------
+// ---- main.cpp: start-up and the main loop ---------------------------------
 
 [[noreturn]] void viewer_main();
 void init_screen();
-[[noreturn]] void clear_and_exit();
-[[noreturn]] void exit_viewer();
 
 // ---- screen.cpp: adapter and screen primitives ----------------------------
 
@@ -89,6 +87,10 @@ void set_status_cursor(uint8_t column);
 void hide_cursor();
 void restore_cursor_shape();
 void write_stdout(const void* bytes, uint16_t count);
+// The run ends with the screen cleared to grey on black.
+[[noreturn]] void clear_and_exit();
+// The run ends with the screen as it stands; the cursor's shape is given back.
+[[noreturn]] void exit_viewer();
 
 // ---- page.cpp: page drawing ----------------------------------------------
 
@@ -109,18 +111,34 @@ void draw_status_line();
 void draw_initial_status();
 KeyCode show_help();
 
-// ---- events.cpp: event source, dispatch and navigation --------------------
+// ---- events.cpp: the event source ----------------------------------------
 
 void detect_mouse();
+// Waits, polling the keyboard and then the mouse, for the next key or mouse
+// action, and gives it as a KeyCode.
 KeyCode wait_event();
-// Waits for one event and acts on it; true when the run is to end.
-bool handle_event();
-void clear_match();
+
+// ---- navigation.cpp: the wanted top line of a move -------------------------
+
+// The wanted top line of PgDn, PgUp, Up and Down.
 uint16_t next_page_top();
 uint16_t previous_page_top();
 uint16_t line_up_top();
 uint16_t line_down_top();
+// Gives `wanted` when it lies inside the document, 0 when it lies above it,
+// and top_line when it lies at or past the end.
 uint16_t clamp_top_line(int16_t wanted);
+// Gives the first line of page `page` (counted from 1), clamped; page 0
+// gives top_line.
+uint16_t page_to_top_line(uint16_t page);
+
+// The target of a navigation key, and whether the scan code is one.
+struct Navigation {
+    uint16_t top;
+    bool is_navigation;
+};
+
+Navigation navigation_target(uint8_t scan_code);
 
 // ---- switches.cpp: the command-line switch and the raw hard copy -----------
 
@@ -143,9 +161,8 @@ bool read_field(uint8_t* field);
 uint16_t jump_to_page(uint8_t character);
 void show_page_prompt();
 uint16_t page_field_to_top();
-uint16_t page_to_top_line(uint16_t page);
 
-// ---- commands.cpp and search.cpp: command keys, find and chapter jump ------
+// ---- commands.cpp and search.cpp: dispatch, command keys, find and chapter jump
 
 struct CommandResult {
     KeyCode key;             // what handle_event goes on with
@@ -153,12 +170,15 @@ struct CommandResult {
 };
 
 CommandResult handle_command_key(KeyCode key);
+// Waits for one event and acts on it; true when the run is to end.
+bool handle_event();
 // A new search from the origin in top_line, after the find prompt or
 // start_marker_search.
 void set_up_search();
 void start_marker_search(uint8_t marker);
 uint16_t search_document();
 void lowercase_pattern();
+void clear_match();
 void match_display_column();
 uint16_t row_offset();
 void paint_match();
