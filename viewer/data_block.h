@@ -106,6 +106,10 @@ struct ELM_PACKED DataBlock {
 static_assert(offsetof(DataBlock, search) == 0x3E0 - 0x103, "SearchState lies at 03E0h");
 static_assert(sizeof(DataBlock) == 0x5D1 - 0x103, "the data block ends at 05D0h");
 
+// Every page of the viewer has this many lines; the block carries the same
+// number in `page_lines`.
+constexpr uint16_t page_length = 24;
+
 // The image offset at which the block begins; field offsets add to it.
 constexpr uint16_t data_block_origin = 0x103;
 

@@ -60,7 +60,7 @@ constexpr DataBlock initial_data_block(uint16_t line_count, int day) {
     b.direct_video = 1;
     b.redraw = 1;
     put_text(b.line_end, "\r\n");
-    b.page_lines = 24;
+    b.page_lines = page_length;
     b.screen_attr = 0x07;
     b.digit_weight = 1;
     put_text(b.form_feeds, "\f\f");

@@ -37,9 +37,9 @@ ExpandedLine expand_tabs(const uint8_t* text, uint16_t length) {
     uint16_t count = 0;
     for (uint16_t i = 0; i < length; ++i) {
         uint8_t byte = text[i];
-        if (byte == '\t') {
+        if (byte == keys::tab) {
             // A line wider than the buffer is cut at its 128th column.
-            for (int blank = 0; blank < 8 && count < expand_buffer_size; ++blank) out[count++] = ' ';
+            for (int blank = 0; blank < tab_cells && count < expand_buffer_size; ++blank) out[count++] = ' ';
         } else if (count < expand_buffer_size) {
             out[count++] = byte;
         }

@@ -45,8 +45,8 @@ void clear_video_memory() {
 
 void fill_cells(uint16_t cells, uint8_t character, uint8_t attribute) {
     uint16_t segment = state.screen_segment;
-    for (uint16_t cell = 0; cell < cells; ++cell) {
-        platform::store_cell(segment, static_cast<uint16_t>(cell * 2), character, attribute);
+    for (uint16_t offset = 0; offset != cells * 2; offset += 2) {
+        platform::store_cell(segment, offset, character, attribute);
     }
 }
 

@@ -12,73 +12,72 @@
 
 namespace {
 
-constexpr uint8_t tab = 0x09;
-constexpr uint8_t case_bit = 0x20;           // A-Z ORed with it give a-z
 constexpr uint8_t highlight_bit = 0x08;      // on colour: the status colours, brighter
 constexpr uint8_t monochrome_highlight = 0xF0;
-constexpr uint16_t tab_extra_columns = 7;    // a TAB shows as eight cells instead of one
 
-uint8_t folded(uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte | case_bit : byte; }
-
-// The leftmost offset in the line at which the whole pattern matches, the
-// line's bytes folded, or -1. The pattern is folded already: lowercase_pattern
-// runs on every typed one, and the markers 00h and FFh have no case. The
-// pattern never runs past the end of the line, and an empty pattern matches
-// nothing.
-int match_offset(StoredLine line) {
+// Whether the whole pattern matches in the line, the line's bytes folded;
+// the leftmost offset at which it does goes to match_col. The pattern is
+// folded already: lowercase_pattern runs on every typed one, and the markers
+// 00h and FFh have no case. The pattern never runs past the end of the line,
+// and an empty pattern matches nothing.
+bool match_in_line(StoredLine line) {
     int pattern_length = state.search.find_field.typed_length;
     const uint8_t* pattern = state.search.find_field.chars;
-    if (pattern_length == 0) return -1;
+    if (pattern_length == 0) return false;
     for (int offset = 0; offset + pattern_length <= line.length; ++offset) {
         int i = 0;
-        while (i < pattern_length && folded(line.text[offset + i]) == pattern[i]) ++i;
-        if (i == pattern_length) return offset;
+        while (i < pattern_length && lower_case(line.text[offset + i]) == pattern[i]) ++i;
+        if (i == pattern_length) {
+            state.search.match_col = static_cast<uint8_t>(offset);
+            return true;
+        }
     }
-    return -1;
+    return false;
 }
-
-struct Match {
-    uint16_t line;
-    int offset;  // -1 when the pass found nothing
-};
 
 // One pass: from the line after search_line for as long as the index stays
 // below search_end, but always its first line, and never a line at or past
-// the end of the document.
-Match scan_pass() {
+// the end of the document. True when a line matches; search_line and
+// match_col then hold the match.
+bool scan_pass() {
     uint16_t index = static_cast<uint16_t>(state.search.search_line + 1);
-    if (index >= state.line_count) return Match{index, -1};
+    if (index >= state.line_count) return false;
     const uint8_t* line = line_address(index);
     for (;;) {
         StoredLine text = line_length(line);
-        int offset = match_offset(text);
-        if (offset >= 0) return Match{index, offset};
+        if (match_in_line(text)) {
+            state.search.search_line = index;
+            return true;
+        }
         ++index;
-        if (index >= state.search.search_end || index >= state.line_count) return Match{index, -1};
+        if (index >= state.search.search_end || index >= state.line_count) return false;
         line = text.text + text.length;
     }
 }
 
-// Records the match and gives the first line of the page that holds it.
-uint16_t found(Match match) {
-    state.search.match_col = static_cast<uint8_t>(match.offset);
-    state.search.search_line = match.line;
-    uint16_t top = page_to_top_line(static_cast<uint16_t>(match.line / state.page_lines + 1));
-    state.search.match_row = static_cast<uint8_t>(match.line - top);
+// Gives the first line of the page that holds the match that scan_pass
+// recorded, and marks the match for painting.
+uint16_t found() {
+    uint16_t line = state.search.search_line;
+    uint16_t top = page_to_top_line(static_cast<uint16_t>(line / page_length + 1));
+    state.search.match_row = static_cast<uint8_t>(line - top);
     set_cursor(state.search.match_row, state.search.match_col);
     state.search.highlight_on = 1;
     state.search.marker_search = 0;
     return top;
 }
 
+// Rings the bell and gives the page to show again: the page on screen, or
+// after F2 and F3 the page from the line before their origin.
 uint16_t not_found() {
     platform::character_output(keys::bell);
     clear_match();
     if (state.search.marker_search == 0) return state.top_line;
     // The marker search moved top_line to its origin, one line past the
     // line of the last match or past the top of the page on screen. From
-    // origin 0 this gives FFFFh, which handle_event turns into the first page.
+    // origin 0 there is no line before it: the first page is shown.
     state.search.marker_search = 0;
+    if (state.top_line == 0) return 0;
     return static_cast<uint16_t>(state.top_line - 1);
 }
 
@@ -93,7 +92,7 @@ void clear_match() {
 
 void lowercase_pattern() {
     for (int i = 0; i < state.search.find_field.typed_length; ++i) {
-        state.search.find_field.chars[i] = folded(state.search.find_field.chars[i]);
+        state.search.find_field.chars[i] = lower_case(state.search.find_field.chars[i]);
     }
 }
 
@@ -121,33 +120,23 @@ void start_marker_search(uint8_t marker) {
 }
 
 uint16_t search_document() {
-    Match match = scan_pass();
-    if (match.offset >= 0) return found(match);
+    if (scan_pass()) return found();
     if (state.search.wrap_pending == 1) {
         state.search.search_line = 0;
         state.search.wrap_pending = 0;
         state.search.search_end = state.search.wrap_end;
-        match = scan_pass();
-        if (match.offset >= 0) return found(match);
+        if (scan_pass()) return found();
     }
     return not_found();
 }
 
-// The cell at which the page shows the byte at match_col: a TAB before it
-// takes eight cells, a colour marker none. The arithmetic is 8-bit, as the
-// field is.
+// The cell at which the page shows the byte at match_col: the cells that the
+// bytes before it take. The arithmetic is 8-bit, as the field is.
 void match_display_column() {
     StoredLine line = line_length(line_address(state.search.search_line));
-    const DisplaySettings& display = state.display;
     uint8_t column = state.search.match_col;
     for (int i = 0; i < state.search.match_col && i < line.length; ++i) {
-        uint8_t byte = line.text[i];
-        if (byte == tab) {
-            column = static_cast<uint8_t>(column + tab_extra_columns);
-        } else if (byte == display.marker_byte_3 || byte == display.marker_byte_1 ||
-                   byte == display.marker_byte_2) {
-            column = static_cast<uint8_t>(column - 1);
-        }
+        column = static_cast<uint8_t>(column + display_cells(line.text[i]) - 1);
     }
     state.search.match_screen_col = column;
 }

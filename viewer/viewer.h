@@ -27,16 +27,29 @@ constexpr uint8_t ordinary = 0x07;  // high byte of an ordinary character from w
 constexpr uint8_t low_byte(KeyCode key) { return static_cast<uint8_t>(key); }
 constexpr uint8_t high_byte(KeyCode key) { return static_cast<uint8_t>(key >> 8); }
 
-// "Y" or "y" in the low byte answers a prompt with yes, whatever the high byte.
-constexpr bool confirms(KeyCode answer) { return (low_byte(answer) | 0x20) == 'y'; }
+// The viewer folds the case of A to Z alone: bit 5 tells a small letter from
+// its capital.
+constexpr uint8_t case_bit = 0x20;
+// Gives the byte with A to Z made small; every other byte as it is.
+constexpr uint8_t lower_case(uint8_t byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte | case_bit) : byte;
+}
+// Gives the byte with a to z made capital; every other byte as it is.
+constexpr uint8_t upper_case(uint8_t byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - case_bit) : byte;
+}
+
+// "Y" or "y" in the low byte answers a prompt with yes, whatever the high
+// byte: with the case bit set, only those two give "y".
+constexpr bool confirms(KeyCode answer) { return (low_byte(answer) | case_bit) == 'y'; }
 
 // The attribute of the screen that the run leaves behind, and the row below
 // the page.
 constexpr uint8_t grey_on_black = 0x07;
 constexpr uint8_t status_row = 24;
 
-// The navigation targets and the page numbers count in pages of this many lines.
-constexpr int page_length = 24;
+// A TAB shows as this many blank cells wherever it stands: there are no tab stops.
+constexpr uint8_t tab_cells = 8;
 
 // ---- document.cpp: the embedded document and its lines --------------------
 
@@ -103,13 +116,26 @@ void draw_page_direct();
 void draw_page_dos();
 void clear_text_area();
 DrawnLine draw_line_direct(const uint8_t* line, uint16_t offset, uint8_t attribute);
+// Gives the screen cells that a stored byte takes where the page is stored
+// into video memory: a TAB eight, a colour marker none, any other byte one.
+// The page and the match's screen column both count by it. It is inlined
+// into both loops: a call for every byte costs more code and time.
+__attribute__((always_inline)) inline uint8_t display_cells(uint8_t byte) {
+    const DisplaySettings& display = state.display;
+    if (byte == keys::tab) return tab_cells;
+    if (byte == display.marker_byte_1 || byte == display.marker_byte_2 || byte == display.marker_byte_3) {
+        return 0;
+    }
+    return 1;
+}
 
 // ---- status.cpp: status row and help window -------------------------------
 
 void draw_status_text(const char* text);
 void draw_status_line();
 void draw_initial_status();
-KeyCode show_help();
+// Shows the help window until Esc or the mouse's right button closes it.
+void show_help();
 
 // ---- events.cpp: the event source ----------------------------------------
 
@@ -150,25 +176,62 @@ void parse_switches();
 // "DOS Write Error." when DOS reports the write as failed or moves fewer.
 void write_all_or_end(uint16_t handle, const void* bytes, uint16_t count);
 void write_document(uint16_t handle);
-KeyCode clone_to_disk();
-KeyCode print_document();
+
+// How a copy prompt closed: the key that answered it, and whether the copy
+// was confirmed and written.
+struct CopyOutcome {
+    KeyCode answer;
+    bool written;
+};
+
+// Asks before the disk copy and writes it on "y"; gives the answer and
+// whether the file was written. A failed create or write ends the run.
+CopyOutcome clone_to_disk();
+// Asks before the printer copy and prints on "y"; gives the answer, its low
+// byte ORed with 20h, and whether the copy was printed.
+CopyOutcome print_document();
 
 // ---- input.cpp: counted input and the page jump ---------------------------
 
 // Reads into the field whose first byte (max_length) is at `field`; true when
 // the input was cancelled with Esc.
 bool read_field(uint8_t* field);
-uint16_t jump_to_page(uint8_t character);
+
+// The wanted top line after an ordinary character, and whether the page
+// jump moved there (the page is then drawn) or the page on screen stays.
+struct PageJump {
+    uint16_t top;
+    bool jumped;
+};
+
+// A digit opens the page prompt; gives the first line of the page typed
+// there, or, for any other character and for Esc, what stay_on_page gives.
+PageJump jump_to_page(uint8_t character);
+// The page on screen stays and is not drawn again: gives next_line lowered by
+// one page, at least 0, with the status row drawn whole again.
+uint16_t stay_on_page();
 void show_page_prompt();
+// Gives the first line of the page typed into page_field, or top_line when
+// nothing was typed.
 uint16_t page_field_to_top();
 
 // ---- commands.cpp and search.cpp: dispatch, command keys, find and chapter jump
 
-struct CommandResult {
-    KeyCode key;             // what handle_event goes on with
-    bool search_requested;
+// What handle_event does after a command key.
+enum class CommandAction : uint8_t {
+    search,         // run search_document
+    act_on_key,     // act on `key`: no command, or the answer to a copy prompt
+    command_done,   // help or a copy ran to its end: as a key without a meaning
+    nothing_typed,  // the find prompt was left empty: as a character without a command
 };
 
+struct CommandResult {
+    KeyCode key;             // the key, with a to z made capital
+    CommandAction action;
+};
+
+// Runs the command of a key outside pause mode; gives what handle_event is
+// to do next.
 CommandResult handle_command_key(KeyCode key);
 // Waits for one event and acts on it; true when the run is to end.
 bool handle_event();
@@ -176,6 +239,9 @@ bool handle_event();
 // start_marker_search.
 void set_up_search();
 void start_marker_search(uint8_t marker);
+// Runs the search that the set-up or the previous searches left; gives the
+// wanted top line: the first line of the page that holds the match, or,
+// when nothing is found, the page to show again.
 uint16_t search_document();
 void lowercase_pattern();
 void clear_match();

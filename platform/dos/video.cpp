@@ -51,7 +51,9 @@ void store_attribute(uint16_t segment, uint16_t offset, uint8_t attribute) {
                  : "memory");
 }
 
-void set_cursor_shape(uint8_t start_line, uint8_t end_line) {
+// Kept out of line: the hide and the restore of the cursor each cost less as
+// a call than as the whole interrupt sequence.
+__attribute__((noinline)) void set_cursor_shape(uint8_t start_line, uint8_t end_line) {
     bios_service<video_interrupt>(high(set_cursor_type), 0, pair(start_line, end_line));
 }
 

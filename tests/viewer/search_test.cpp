@@ -338,38 +338,61 @@ TEST(Find, WrapPassFromOrigin0StaysPendingUntilItRuns) {
 
 struct KeyCase {
     KeyCode key;
-    bool pause;
     KeyCode handed_back;
     bool search;
 };
 
 TEST(CommandKeys, KeysWithoutACommandComeBackWithSmallLettersFolded) {
     const KeyCase cases[] = {
-        {0x0761, false, 0x0741, false},  // a
-        {0x077A, false, 0x075A, false},  // z
-        {0x0741, false, 0x0741, false},
-        {0x2062, false, 0x2042, false},  // another non-zero high byte
-        {0x077B, false, 0x077B, false},  // { lies past z
-        {0x0760, false, 0x0760, false},  // ` lies before a
-        {0x07E1, false, 0x07E1, false},
-        {0x0061, false, 0x0061, false},  // extended: not a letter
-        {0x0051, false, 0x0051, false},  // PgDn
-        {0x0772, false, 0x0752, true},   // r
-        {0x0752, false, 0x0752, true},
-        {0x0042, false, 0x0042, true},   // F8
-        {0x0766, true, 0x0766, false},   // pause mode: every key unchanged
-        {0x0772, true, 0x0772, false},
-        {0x0042, true, 0x0042, false},
-        {0x003C, true, 0x003C, false},
-        {0x0021, true, 0x0021, false},
+        {0x0761, 0x0741, false},  // a
+        {0x077A, 0x075A, false},  // z
+        {0x0741, 0x0741, false},
+        {0x2062, 0x2042, false},  // another non-zero high byte
+        {0x077B, 0x077B, false},  // { lies past z
+        {0x0760, 0x0760, false},  // ` lies before a
+        {0x07E1, 0x07E1, false},
+        {0x0061, 0x0061, false},  // extended: not a letter
+        {0x0051, 0x0051, false},  // PgDn
+        {0x0772, 0x0752, true},   // r
+        {0x0752, 0x0752, true},
+        {0x0042, 0x0042, true},   // F8
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
         state = initial_data_block(10, 4);
-        state.pause_mode = c.pause ? 1 : 0;
         CommandResult result = handle_command_key(c.key);
         EXPECT_EQ(result.key, c.handed_back);
-        EXPECT_EQ(result.search_requested, c.search);
+        EXPECT_EQ(result.action == CommandAction::search, c.search);
+        if (!c.search) EXPECT_EQ(result.action, CommandAction::act_on_key);
+    }
+}
+
+bool exit_requested;
+void one_event() { exit_requested = handle_event(); }
+
+// In pause mode no key reaches the commands: F, R, F8, F2 and Alt-F open no
+// prompt and start no search, and each shows the next page.
+TEST(CommandKeys, NoKeyIsACommandInPauseMode) {
+    const Input inputs[] = {key('f'), key('r'), extended(pc::scan::f8), extended(pc::scan::f2),
+                            extended(pc::scan::alt_f)};
+    for (const Input& input : inputs) {
+        elmtest::Setup setup = setup_for(plain_lines(100));
+        setup.input = input;
+        setup.tweak_state = [](DataBlock& s) {
+            s.pause_mode = 1;
+            s.direct_video = 0;
+            s.next_line = 24;
+        };
+        elmtest::HostSession session(setup);
+        ASSERT_TRUE(session.run(&one_event));
+        const DataBlock& s = *session.result().state;
+        EXPECT_FALSE(exit_requested);
+        EXPECT_EQ(s.next_line, 24);
+        EXPECT_EQ(s.redraw, 1);
+        EXPECT_EQ(s.search.find_field.typed_length, 0);
+        EXPECT_EQ(s.search.marker_search, 0);
+        EXPECT_EQ(s.keep_position, 0);
+        EXPECT_EQ(session.pc().stdout_bytes(), "");
     }
 }
 

@@ -266,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Help, HelpAttribute,
                                            HelpAttrCase{sim::Adapter::mda, 0x3A, 0x0F},
                                            HelpAttrCase{sim::Adapter::ega_monochrome, 0x07, 0x0F}));
 
-KeyCode help_answer;
-void help_alone() { help_answer = show_help(); }
+CommandResult help_answer;
+void help_alone() { help_answer = handle_command_key(pc::scan::f1); }
 
 TEST(ShowHelp, HandsBackNoKeyAndKeepsThePosition) {
     elmtest::Setup setup = setup_for(lines_419(), key('x') + right_press() + left_press() + key(0x1B) + key('y'));
@@ -275,9 +275,9 @@ TEST(ShowHelp, HandsBackNoKeyAndKeepsThePosition) {
     setup.stdout_is_console = false;
     setup.tweak_state = [](DataBlock& s) { s.has_mouse = 1; };
     elmtest::HostSession session(setup);
-    help_answer = 0xFFFF;
+    help_answer = CommandResult{0xFFFF, CommandAction::act_on_key};
     ASSERT_TRUE(session.run(&help_alone));
-    EXPECT_EQ(help_answer, 0x0000);
+    EXPECT_EQ(help_answer.action, CommandAction::command_done);
     EXPECT_EQ(session.result().state->keep_position, 1);
     // The window ended on the right button; the left press and the keys behind it wait.
     EXPECT_EQ(session.pc().keys_left(), 0u);
