@@ -385,7 +385,8 @@ TEST(CommandKeys, NoKeyIsACommandInPauseMode) {
         };
         elmtest::HostSession session(setup);
         ASSERT_TRUE(session.run(&one_event));
-        const DataBlock& s = *session.result().state;
+        elmtest::RunResult result = session.result();
+        const DataBlock& s = *result.state;
         EXPECT_FALSE(exit_requested);
         EXPECT_EQ(s.next_line, 24);
         EXPECT_EQ(s.redraw, 1);
