@@ -88,6 +88,8 @@ struct EgaPresence {
 };
 
 void detect_video_segment();
+// Asks the video BIOS for EGA information; gives whether an EGA or VGA
+// answered and, if so, its display state (0 colour, 1 monochrome).
 EgaPresence has_ega();
 void wait_retrace();
 void clear_video_memory();

@@ -232,17 +232,13 @@ class VideoSegment : public testing::TestWithParam<SegmentCase> {};
 
 TEST_P(VideoSegment, FollowsTheEgaReplyElseTheEquipmentWord) {
     const SegmentCase& c = GetParam();
-    sim::PcConfig config;
-    config.adapter = Adapter::cga;
-    config.ega_answer = c.ega.value_or(sim::EgaAnswer{0x00, 0x10});
-    config.equipment_video_mode = c.equipment_video_mode;
-    sim::PcModel pc(config);
-    sim::bind_seam(sim::SeamBinding{&pc, nullptr, nullptr, nullptr});
-    state = initial_data_block(30, 4);
-    detect_video_segment();
-    sim::unbind_seam();
-    EXPECT_EQ(state.screen_segment, c.segment);
-    EXPECT_EQ(pc.outcome(), Outcome::running);
+    elmtest::Setup setup = thirty_lines(Adapter::cga);
+    setup.ega_answer = c.ega.value_or(sim::EgaAnswer{0x00, pc::ega_information_request});
+    setup.equipment_video_mode = c.equipment_video_mode;
+    elmtest::HostSession session(setup);
+    ASSERT_TRUE(session.run(&detect_video_segment));
+    EXPECT_EQ(session.result().state->screen_segment, c.segment);
+    EXPECT_EQ(session.pc().outcome(), Outcome::running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
