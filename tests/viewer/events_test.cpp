@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "navigation_fixture.h"
+#include "viewer_fixture.h"
 #include "viewer.h"
 
 namespace {
 
-using namespace nav;
+using namespace fixture;
 
 const std::vector<std::string>& document_of(int line_count) {
     static const std::vector<std::string> lines_49 = numbered(49);

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "navigation_fixture.h"
+#include "viewer_fixture.h"
 #include "viewer.h"
 
 namespace {
 
-using namespace nav;
+using namespace fixture;
 
 // An extended key as the keyboard gives it: 00h, then the scan code.
 std::string extended_bytes(uint8_t scan_code) { return std::string(1, '\0') + static_cast<char>(scan_code); }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "navigation_fixture.h"
+#include "viewer_fixture.h"
 #include "viewer.h"
 
 namespace {
 
-using namespace nav;
+using namespace fixture;
 
 // The help text's 16 lines of 39 characters, as the window shows them.
 std::string help_line(int line) { return std::string(initial_block().help_text + line * 41, 39); }
@@ -42,16 +42,16 @@ struct StatusCase {
 std::vector<StatusCase> status_cases() {
     return {
         // After start-up the cursor stays where the status text ended.
-        {"status_row_at_start_colour", "", sim::Adapter::vga_colour, {}, false, 0x1F, 24, 78},
+        {"status_row_at_start_colour", "", sim::Adapter::vga_colour, {}, false, normal_attr, 24, 78},
         {"status_row_at_start_monochrome", "", sim::Adapter::mda, {}, false, 0x07, 24, 78},
-        {"status_row_at_start_cga", "", sim::Adapter::cga, {}, false, 0x1F, 24, 78},
+        {"status_row_at_start_cga", "", sim::Adapter::cga, {}, false, normal_attr, 24, 78},
         {"status_row_at_start_ega_monochrome", "", sim::Adapter::ega_monochrome, {}, false, 0x07, 24, 78},
-        {"status_row_in_pause_mode", " /p", sim::Adapter::vga_colour, {}, true, 0x1F, 0, 0},
-        {"status_row_again_with_every_pause_page", " /p", sim::Adapter::vga_colour, key('x') + key('x'), true, 0x1F, 0, 0},
-        {"status_row_after_paging_under_s", " /s", sim::Adapter::vga_colour, page_down + down, false, 0x1F, 0, 0},
+        {"status_row_in_pause_mode", " /p", sim::Adapter::vga_colour, {}, true, normal_attr, 0, 0},
+        {"status_row_again_with_every_pause_page", " /p", sim::Adapter::vga_colour, key('x') + key('x'), true, normal_attr, 0, 0},
+        {"status_row_after_paging_under_s", " /s", sim::Adapter::vga_colour, page_down + down, false, normal_attr, 0, 0},
         // The page prompt closed draws the row again and parks the cursor.
-        {"status_row_after_the_page_prompt", "", sim::Adapter::vga_colour, key('1') + typed("2\r"), false, 0x1F, 24, 34},
-        {"status_row_after_a_letter", "", sim::Adapter::vga_colour, key('q'), false, 0x1F, 24, 34},
+        {"status_row_after_the_page_prompt", "", sim::Adapter::vga_colour, key('1') + typed("2\r"), false, normal_attr, 24, 34},
+        {"status_row_after_a_letter", "", sim::Adapter::vga_colour, key('q'), false, normal_attr, 24, 34},
         {"status_row_after_the_page_prompt_monochrome", "", sim::Adapter::mda, key('1') + typed("7\x1b"), false, 0x07, 24, 34},
     };
 }
