@@ -64,6 +64,7 @@ constexpr uint8_t f3 = 0x3D;
 constexpr uint8_t f6 = 0x40;
 constexpr uint8_t f7 = 0x41;
 constexpr uint8_t f8 = 0x42;
+constexpr uint8_t f9 = 0x43;
 constexpr uint8_t home = 0x47;
 constexpr uint8_t up = 0x48;
 constexpr uint8_t page_up = 0x49;

@@ -14,8 +14,6 @@ namespace {
 constexpr uint8_t prompt_row = 10;
 constexpr uint8_t copy_prompt_column = 5;
 constexpr uint8_t printer_prompt_column = 29;
-constexpr uint8_t case_bit = 0x20;
-constexpr KeyCode no_key = 0x0000;
 
 // The message stays behind the prompt; the screen is left as it is.
 [[noreturn]] void write_error_ending() {
@@ -25,10 +23,10 @@ constexpr KeyCode no_key = 0x0000;
 
 // Either prompt leaves the page on screen to be drawn again; the first
 // key without a command after it only does that.
-KeyCode prompt_closed(KeyCode handed_back) {
+CopyOutcome prompt_closed(KeyCode answer, bool written) {
     state.redraw = 1;
     state.keep_position = 1;
-    return handed_back;
+    return CopyOutcome{answer, written};
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ void write_all_or_end(uint16_t handle, const void* bytes, uint16_t count) {
 void write_document(uint16_t handle) {
     const uint8_t* line = line_address(0);
     while (state.next_line < state.line_count) {
-        LineText stored = line_length(line);
+        StoredLine stored = line_length(line);
         ExpandedLine expanded = expand_tabs(stored.text, stored.length);
         ++state.next_line;
         if (expanded.length != 0) write_all_or_end(handle, expand_buffer(), expanded.length);
@@ -50,30 +48,30 @@ void write_document(uint16_t handle) {
     }
 }
 
-KeyCode clone_to_disk() {
+CopyOutcome clone_to_disk() {
     clear_text_area();
     set_cursor(prompt_row, copy_prompt_column);
     write_stdout(state.copy_prompt, sizeof state.copy_prompt);
     KeyCode answer = wait_event();
-    if (!confirms(answer)) return prompt_closed(answer);
+    if (!confirms(answer)) return prompt_closed(answer, false);
     platform::CreateResult created = platform::create_file(state.stored_name);
     if (created.failed) write_error_ending();
     uint16_t copy_handle = created.handle;
     state.next_line = 0;
     write_document(copy_handle);
     platform::close_file(copy_handle);
-    return prompt_closed(no_key);
+    return prompt_closed(answer, true);
 }
 
 // The answer comes back with its low byte ORed with 20h, so it is never Esc
 // and never a navigation key: declining the printer never leaves the page.
-KeyCode print_document() {
+CopyOutcome print_document() {
     clear_text_area();
     set_cursor(prompt_row, printer_prompt_column);
     write_stdout(state.printer_prompt, sizeof state.printer_prompt);
     KeyCode answer = static_cast<KeyCode>(wait_event() | case_bit);
-    if (!confirms(answer)) return prompt_closed(answer);
+    if (!confirms(answer)) return prompt_closed(answer, false);
     state.next_line = 0;
-    write_document(standard_printer);
-    return prompt_closed(no_key);
+    write_document(pc::standard_printer_handle);
+    return prompt_closed(answer, true);
 }

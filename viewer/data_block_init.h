@@ -71,7 +71,7 @@ constexpr DataBlock initial_data_block(uint16_t line_count, int day) {
     b.direct_video = 1;
     b.redraw = 1;
     put_text(b.line_end, "\r\n");
-    b.page_lines = 24;
+    b.page_lines = page_length;
     b.screen_attr = 0x07;
     b.digit_weight = 1;
     put_text(b.form_feeds, "\f\f");
@@ -79,9 +79,9 @@ constexpr DataBlock initial_data_block(uint16_t line_count, int day) {
     b.page_field.lowest = '0';
     b.page_field.highest = '9';
     b.reserved_4 = 1;
-    b.find_field.max_length = 12;
-    b.find_field.lowest = 0x20;
-    b.find_field.highest = 0x80;
+    b.search.find_field.max_length = 12;
+    b.search.find_field.lowest = 0x20;
+    b.search.find_field.highest = 0x80;
     put_text(b.printer_prompt, "Printer ready? <y/n>: ");
     put_text(b.copy_prompt, "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?");
     put_text(b.write_error_text, "DOS Write Error.\r\n");

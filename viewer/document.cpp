@@ -14,7 +14,7 @@ const uint8_t* line_address(uint16_t index) {
     const uint8_t* line = platform::document_lines();
     if (index > state.line_count) index = state.line_count;
     for (uint16_t i = 0; i < index; ++i) {
-        LineText stored = line_length(line);
+        StoredLine stored = line_length(line);
         line = stored.text + stored.length;
     }
     return line;
@@ -23,13 +23,13 @@ const uint8_t* line_address(uint16_t index) {
 // A length byte that claims more than the document holds is cut at its end.
 // The room left is measured at the width of an address: a 16-bit count
 // would wrap in a document of more than 64 KB and cut its lines short.
-LineText line_length(const uint8_t* line) {
+StoredLine line_length(const uint8_t* line) {
     const uint8_t* end = platform::document_end();
-    if (line >= end) return LineText{0, end};
+    if (line >= end) return StoredLine{0, end};
     const uint8_t* text = line + 1;
     int length = *line;
     if (length > end - text) length = static_cast<int>(end - text);
-    return LineText{static_cast<uint16_t>(length), text};
+    return StoredLine{static_cast<uint16_t>(length), text};
 }
 
 ExpandedLine expand_tabs(const uint8_t* text, uint16_t length) {
@@ -37,9 +37,9 @@ ExpandedLine expand_tabs(const uint8_t* text, uint16_t length) {
     uint16_t count = 0;
     for (uint16_t i = 0; i < length; ++i) {
         uint8_t byte = text[i];
-        if (byte == '\t') {
+        if (byte == keys::tab) {
             // A line wider than the buffer is cut at its 128th column.
-            for (int blank = 0; blank < 8 && count < expand_buffer_size; ++blank) out[count++] = ' ';
+            for (int blank = 0; blank < tab_cells && count < expand_buffer_size; ++blank) out[count++] = ' ';
         } else if (count < expand_buffer_size) {
             out[count++] = byte;
         }

@@ -71,23 +71,21 @@ bool read_field(uint8_t* field) {
     }
 }
 
-uint16_t jump_to_page(uint8_t character) {
-    if (is_digit(character)) {
-        // The digit only opens the prompt; the reader types the whole number there.
-        restore_cursor_shape();
-        show_page_prompt();
-        if (!read_field(&state.page_field.max_length)) {
-            state.next_line = page_field_to_top();
-            close_prompt();
-            state.redraw = 1;
-            return state.next_line;
-        }
-    }
-    // The page on screen stays and is not drawn again.
-    int16_t lowered = static_cast<int16_t>(state.next_line - page_length);
-    state.next_line = lowered < 0 ? 0 : static_cast<uint16_t>(lowered);
+PageJump jump_to_page(uint8_t character) {
+    if (!is_digit(character)) return PageJump{stay_on_page(), false};
+    // The digit only opens the prompt; the reader types the whole number there.
+    restore_cursor_shape();
+    show_page_prompt();
+    if (read_field(&state.page_field.max_length)) return PageJump{stay_on_page(), false};
+    uint16_t top = page_field_to_top();
     close_prompt();
-    return state.next_line;
+    return PageJump{top, true};
+}
+
+uint16_t stay_on_page() {
+    int16_t lowered = static_cast<int16_t>(state.next_line - page_length);
+    close_prompt();
+    return lowered < 0 ? 0 : static_cast<uint16_t>(lowered);
 }
 
 void show_page_prompt() {
@@ -107,11 +105,4 @@ uint16_t page_field_to_top() {
         state.digit_weight = static_cast<uint16_t>(state.digit_weight * 10);
     }
     return page_to_top_line(state.page_number);
-}
-
-// Page 0, like a page past the end, keeps the page on screen.
-uint16_t page_to_top_line(uint16_t page) {
-    if (page == 0) return state.top_line;
-    uint16_t first_line = static_cast<uint16_t>((page - 1) * page_length);
-    return clamp_top_line(static_cast<int16_t>(first_line));
 }

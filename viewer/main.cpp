@@ -1,4 +1,4 @@
-// Start-up, the main loop, and the two ways out.
+// Start-up and the main loop.
 #include "platform.h"
 #include "viewer.h"
 
@@ -7,7 +7,7 @@ void init_screen() {
     detect_video_segment();
     parse_switches();
     // The clear follows the adapter alone, whatever the switch.
-    if (state.screen_segment == colour_segment) {
+    if (state.screen_segment == pc::colour_segment) {
         state.screen_attr = state.display.normal_attr;
         clear_video_memory();
     } else {
@@ -40,15 +40,4 @@ void viewer_main() {
     // DOS goes on writing from where this leaves the cursor.
     draw_status_line();
     clear_and_exit();
-}
-
-void clear_and_exit() {
-    state.screen_attr = grey_on_black;
-    clear_video_memory();
-    exit_viewer();
-}
-
-void exit_viewer() {
-    restore_cursor_shape();
-    platform::end_program(0);
 }

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint16_t text_area_cells = 24 * 80;
-constexpr uint16_t tab_width = 8;
 // Standard output gets a line end only behind a line that leaves the cursor
 // inside its row; a longer line has already wrapped to the next one.
 constexpr uint16_t longest_line_with_line_end = 79;
@@ -15,12 +14,20 @@ constexpr uint16_t longest_line_with_line_end = 79;
 uint16_t lines_on_page() {
     if (state.next_line >= state.line_count) return 0;
     uint16_t left = state.line_count - state.next_line;
-    return left < state.page_lines ? left : state.page_lines;
+    return left < page_length ? left : page_length;
 }
 
 // A colour marker switches its attribute on, or back to the normal one.
 uint8_t toggle(uint8_t current, uint8_t marker_attribute) {
     return current == marker_attribute ? state.display.normal_attr : marker_attribute;
+}
+
+// The attribute in force after the colour marker `marker`.
+uint8_t after_marker(uint8_t current, uint8_t marker) {
+    const DisplaySettings& display = state.display;
+    if (marker == display.marker_byte_1) return toggle(current, display.marker_attr_1);
+    if (marker == display.marker_byte_2) return toggle(current, display.marker_attr_2);
+    return toggle(current, display.marker_attr_3);
 }
 
 }  // namespace
@@ -35,27 +42,25 @@ void clear_text_area() {
 }
 
 DrawnLine draw_line_direct(const uint8_t* line, uint16_t offset, uint8_t attribute) {
-    LineText stored = line_length(line);
-    const DisplaySettings& display = state.display;
+    StoredLine stored = line_length(line);
     const uint8_t* end = stored.text + stored.length;
     for (const uint8_t* text = stored.text; text != end; ++text) {
         uint8_t byte = *text;
-        if (byte == '\t') {
-            for (uint16_t blank = 0; blank < tab_width; ++blank) {
-                platform::store_cell(state.screen_segment, offset, ' ', attribute);
-                offset += 2;
-            }
-        } else if (byte == display.marker_byte_1) {
-            attribute = toggle(attribute, display.marker_attr_1);
-        } else if (byte == display.marker_byte_2) {
-            attribute = toggle(attribute, display.marker_attr_2);
-        } else if (byte == display.marker_byte_3) {
-            attribute = toggle(attribute, display.marker_attr_3);
-        } else {
-            if (state.no_retrace_wait == 0) wait_retrace();
+        uint8_t cells = display_cells(byte);
+        if (cells == 0) {
+            attribute = after_marker(attribute, byte);
+            continue;
+        }
+        // A TAB's blanks are stored without waiting; every other character waits.
+        if (cells != 1) {
+            byte = ' ';
+        } else if (state.no_retrace_wait == 0) {
+            wait_retrace();
+        }
+        do {
             platform::store_cell(state.screen_segment, offset, byte, attribute);
             offset += 2;
-        }
+        } while (--cells != 0);
     }
     return DrawnLine{attribute, end};
 }
@@ -66,7 +71,7 @@ void draw_page_direct() {
     const uint8_t* line = line_address(state.next_line);
     uint8_t attribute = state.screen_attr;
     for (uint16_t row = 0; row < count; ++row) {
-        DrawnLine drawn = draw_line_direct(line, static_cast<uint16_t>(row * bytes_per_row), attribute);
+        DrawnLine drawn = draw_line_direct(line, static_cast<uint16_t>(row * pc::bytes_per_row), attribute);
         attribute = drawn.attribute;
         line = drawn.next;
         ++state.next_line;
@@ -80,7 +85,7 @@ void draw_page_dos() {
     uint16_t count = lines_on_page();
     const uint8_t* line = line_address(state.next_line);
     for (uint16_t row = 0; row < count; ++row) {
-        LineText stored = line_length(line);
+        StoredLine stored = line_length(line);
         if (stored.length == 0) {
             write_stdout(state.line_end, sizeof state.line_end);
         } else {
@@ -93,5 +98,5 @@ void draw_page_dos() {
         line = stored.text + stored.length;
         ++state.next_line;
     }
-    set_cursor(state.match_row, state.match_col);
+    set_cursor(state.search.match_row, state.search.match_col);
 }

@@ -35,8 +35,8 @@ void draw_status_line() {
 
 void draw_initial_status() { draw_status_text(status_text_of_mode()); }
 
-KeyCode show_help() {
-    uint8_t attribute = state.screen_segment == colour_segment ? state.display.marker_attr_3
+void show_help() {
+    uint8_t attribute = state.screen_segment == pc::colour_segment ? state.display.marker_attr_3
                                                                : monochrome_help_attr;
     platform::clear_window(0, 0, help_bottom_row, help_right_column, attribute);
     set_cursor(0, 0);
@@ -44,5 +44,4 @@ KeyCode show_help() {
     while (low_byte(wait_event()) != keys::escape) {
     }
     state.keep_position = 1;
-    return 0x0000;
 }

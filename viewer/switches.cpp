@@ -32,13 +32,13 @@ void print_raw_document() {
     state.next_line = 0;
     const uint8_t* line = line_address(0);
     while (state.next_line < state.line_count) {
-        LineText stored = line_length(line);
-        if (stored.length != 0) write_all_or_end(standard_printer, stored.text, stored.length);
-        write_all_or_end(standard_printer, state.line_end, sizeof state.line_end);
+        StoredLine stored = line_length(line);
+        if (stored.length != 0) write_all_or_end(pc::standard_printer_handle, stored.text, stored.length);
+        write_all_or_end(pc::standard_printer_handle, state.line_end, sizeof state.line_end);
         ++state.next_line;
         line = stored.text + stored.length;
     }
-    write_all_or_end(standard_printer, state.form_feeds, sizeof state.form_feeds);
+    write_all_or_end(pc::standard_printer_handle, state.form_feeds, sizeof state.form_feeds);
 }
 
 // The screen is never cleared: the prompt stands where the cursor was, and

@@ -1,5 +1,6 @@
 // The mouse driver (INT 33h).
 #include "bios_call.h"
+#include "pc.h"
 #include "platform.h"
 
 namespace platform {
@@ -13,7 +14,6 @@ constexpr uint16_t reset_function = 0x00;
 constexpr uint16_t button_press_function = 0x05;
 constexpr uint16_t motion_function = 0x0B;
 
-constexpr uint16_t driver_installed = 0xFFFF;  // AX after a reset
 
 // The interrupt vector table starts at 0000:0000, four bytes per vector.
 constexpr uint16_t vector_table_segment = 0;
@@ -32,7 +32,8 @@ bool mouse_vector_set() {
 }  // namespace
 
 bool mouse_reset() {
-    return mouse_vector_set() && dos_platform::bios_call<mouse_interrupt>(reset_function).ax == driver_installed;
+    return mouse_vector_set() &&
+           dos_platform::bios_call<mouse_interrupt>(reset_function).ax == pc::mouse_driver_installed;
 }
 
 ButtonPress mouse_button_press(uint16_t button) {

@@ -1,5 +1,6 @@
 // Video memory, the video BIOS, the equipment word and the adapter ports.
 #include "bios_call.h"
+#include "pc.h"
 #include "platform.h"
 
 namespace platform {
@@ -25,14 +26,10 @@ constexpr uint8_t write_character_attribute = 0x09;
 constexpr uint8_t write_character_only = 0x0A;
 constexpr uint8_t set_palette = 0x0B;
 constexpr uint8_t alternate_select = 0x12;
-constexpr uint8_t ega_information_request = 0x10;  // BL of function 12h
 
 constexpr uint8_t display_page_0 = 0;  // BH
 constexpr uint8_t border_palette = 0;  // BH of function 0Bh
 constexpr uint16_t one_character = 1;  // CX of functions 09h and 0Ah
-
-constexpr uint16_t crt_status_port = 0x3DA;
-constexpr uint16_t mode_control_port = 0x3D8;
 
 }  // namespace
 
@@ -54,7 +51,9 @@ void store_attribute(uint16_t segment, uint16_t offset, uint8_t attribute) {
                  : "memory");
 }
 
-void set_cursor_shape(uint8_t start_line, uint8_t end_line) {
+// Kept out of line: the hide and the restore of the cursor each cost less as
+// a call than as the whole interrupt sequence.
+__attribute__((noinline)) void set_cursor_shape(uint8_t start_line, uint8_t end_line) {
     bios_service<video_interrupt>(high(set_cursor_type), 0, pair(start_line, end_line));
 }
 
@@ -87,7 +86,7 @@ void set_border_colour(uint8_t colour) {
 
 EgaReply ega_information() {
     dos_platform::Registers out =
-        bios_call<video_interrupt>(high(alternate_select), pair(0, ega_information_request));
+        bios_call<video_interrupt>(high(alternate_select), pair(0, pc::ega_information_request));
     return EgaReply{high_of(out.bx), low_of(out.bx)};
 }
 
@@ -95,12 +94,12 @@ uint16_t equipment_word() { return bios_call<equipment_interrupt>(0).ax; }
 
 uint8_t read_crt_status() {
     uint8_t status;
-    asm volatile("inb %w1, %0" : "=a"(status) : "d"(crt_status_port));
+    asm volatile("inb %w1, %0" : "=a"(status) : "d"(pc::crt_status_port));
     return status;
 }
 
 void write_mode_control(uint8_t value) {
-    asm volatile("outb %0, %w1" : : "a"(value), "d"(mode_control_port));
+    asm volatile("outb %0, %w1" : : "a"(value), "d"(pc::mode_control_port));
 }
 
 }  // namespace platform

@@ -50,20 +50,8 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 std::shared_ptr<sim::PcModel> make_model(const Setup& setup, const std::filesystem::path& scratch) {
-    sim::PcConfig config;
-    config.adapter = setup.adapter;
-    config.mouse_installed = setup.mouse_installed;
-    config.cursor_shape = setup.cursor_shape;
-    config.cursor_row = setup.cursor_row;
-    config.cursor_column = setup.cursor_column;
-    config.stdout_is_console = setup.stdout_is_console;
-    config.retrace = setup.retrace;
+    sim::PcConfig config = setup;
     config.scratch_directory = scratch;
-    config.create_fails = setup.create_fails;
-    config.file_faults = setup.file_faults;
-    config.printer_faults = setup.printer_faults;
-    config.input = setup.input;
-    config.call_limit = setup.call_limit;
     auto pc = std::make_shared<sim::PcModel>(std::move(config));
     pc->set_command_tail(setup.command_tail);
     for (const ExistingFile& file : setup.files) pc->add_file(file.name, file.contents, file.read_only);

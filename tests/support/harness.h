@@ -55,22 +55,16 @@ struct ExistingFile {
 
 // Inside a gtest TEST body write elmtest::Setup in full: gtest's Test class
 // has a private member of that name which hides a using-declaration.
-struct Setup {
+// The machine of the run is a PcConfig as it stands, so that every answer
+// the model can give (the adapter, an EGA reply, the equipment word, the
+// mouse, the cursor, faults, input) can be asked for here; the runners give
+// it its scratch directory. Behind it: the document, the day, the command
+// tail and the files that the run finds.
+struct Setup : sim::PcConfig {
     Document document;
-    int day = 4;  // the digits of the stored name, ELM04.TXT
-    sim::Adapter adapter = sim::Adapter::vga_colour;
-    bool mouse_installed = false;
-    std::optional<sim::CursorShape> cursor_shape;  // no value: the adapter's usual shape
-    uint8_t cursor_row = 0, cursor_column = 0;     // where the program finds the cursor
-    std::string command_tail;                      // after the program name, e.g. " /s"
-    bool stdout_is_console = true;
-    std::vector<sim::InputBatch> input;
-    bool create_fails = false;
-    sim::WriteFaults file_faults;
-    sim::WriteFaults printer_faults;
+    int day = 4;                // the digits of the stored name, ELM04.TXT
+    std::string command_tail;   // after the program name, e.g. " /s"
     std::vector<ExistingFile> files;
-    sim::RetraceScript retrace;
-    uint64_t call_limit = 20'000'000;
 
     // Host runner only: changes `state` after it has been set to its initial
     // values and before viewer_main starts. The scenario table never uses it.

@@ -74,8 +74,8 @@ const Mode modes[] = {
 
 // Paging over the whole claimed document and back, then Esc.
 std::vector<sim::InputBatch> tour() {
-    return {elmtest::extended(keys::page_down), elmtest::extended(keys::down),    elmtest::extended(keys::end),
-            elmtest::extended(keys::page_down), elmtest::extended(keys::page_up), elmtest::extended(keys::home),
+    return {elmtest::extended(pc::scan::page_down), elmtest::extended(pc::scan::down),    elmtest::extended(pc::scan::end),
+            elmtest::extended(pc::scan::page_down), elmtest::extended(pc::scan::page_up), elmtest::extended(pc::scan::home),
             elmtest::escape()};
 }
 
@@ -151,7 +151,7 @@ class BadInputCopies : public testing::TestWithParam<Fixture> {};
 TEST_P(BadInputCopies, DiskCopyAndRawPrintoutStayInTheDocument) {
     elmtest::Setup setup;
     setup.document = GetParam().document;
-    setup.input = {elmtest::extended(keys::alt_f), elmtest::key('y'), elmtest::escape()};
+    setup.input = {elmtest::extended(pc::scan::alt_f), elmtest::key('y'), elmtest::escape()};
     RunResult disk = elmtest::run_on_host(setup);
     EXPECT_EQ(disk.outcome, Outcome::exited);
     ASSERT_TRUE(disk.file("ELM04.TXT").has_value());
@@ -222,10 +222,10 @@ TEST(LargeDocument, PagesAndCopiesAreWhole) {
 
     const LargePage pages[] = {
         // The copy has the page on screen drawn again afterwards.
-        {"first_page_after_alt_f", {elmtest::extended(keys::alt_f), elmtest::key('y')}, 0},
+        {"first_page_after_alt_f", {elmtest::extended(pc::scan::alt_f), elmtest::key('y')}, 0},
         // A digit opens the page prompt; the number follows.
         {"page_11", {elmtest::key('1'), elmtest::text("11\r")}, 240},
-        {"last_page", {elmtest::extended(keys::end)}, 485},
+        {"last_page", {elmtest::extended(pc::scan::end)}, 485},
     };
     for (const LargePage& page : pages) {
         SCOPED_TRACE(page.name);

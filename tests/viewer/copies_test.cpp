@@ -8,11 +8,11 @@
 
 #include "data_block_init.h"
 #include "harness.h"
-#include "reading_fixture.h"
+#include "viewer_fixture.h"
 
 namespace {
 
-using namespace reading;
+using namespace fixture;
 
 const std::string copy_prompt =
     "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
@@ -70,11 +70,11 @@ std::vector<Answer> answers() {
         {"f1", extended(0x3B), Then::declined, 24},
         {"escape", key(0x1B), Then::exits, 0},
         {"right_button", {elmtest::mouse_press(1)}, Then::exits, 0},
-        {"page_down", extended(0x51), Then::declined, 48},
+        {"page_down", page_down, Then::declined, 48},
         {"page_up", extended(0x49), Then::declined, 0},
         {"up", extended(0x48), Then::declined, 23},
-        {"down", extended(0x50), Then::declined, 25},
-        {"home", extended(0x47), Then::declined, 0},
+        {"down", down, Then::declined, 25},
+        {"home", home, Then::declined, 0},
         {"end", extended(0x4F), Then::declined, 36},
         {"left_button", {elmtest::mouse_press(0)}, Then::declined, 48},
         {"left_button_held", {elmtest::mouse_press(0, 1, true)}, Then::declined, 23},
@@ -86,7 +86,7 @@ std::vector<Answer> answers() {
 elmtest::Setup answer_setup(const Input& command, const Input& answer) {
     elmtest::Setup setup = setup_for(sixty_lines());
     setup.mouse_installed = true;
-    setup.input = page_down() + command + answer;
+    setup.input = page_down + command + answer;
     return setup;
 }
 
@@ -231,7 +231,7 @@ std::vector<elmtest::Scenario> stream_scenarios() {
              EXPECT_EQ(r.cursor().row, 12);
              EXPECT_EQ(r.cursor().column, 0);
              EXPECT_EQ(r.cursor().start_line, 0x06);
-             EXPECT_TRUE(status_row_whole(r));
+             EXPECT_TRUE(normal_status_row(r));
          }},
         {"alt_f_create_fails",
          [] {
@@ -268,7 +268,7 @@ std::vector<elmtest::Scenario> stream_scenarios() {
         {"alt_f_navigation_answer_keeps_position",
          [] {
              elmtest::Setup setup = setup_for(sixty_lines());
-             setup.input = page_down() + alt_f + page_down() + key('1') + key('1') + typed("1\r");
+             setup.input = page_down + alt_f + page_down + key('1') + key('1') + typed("1\r");
              return setup;
          },
          [](const elmtest::RunResult& r) { EXPECT_EQ(shown_top(r, sixty_lines()), 0); }},
@@ -364,7 +364,7 @@ TEST(Copies, ConfirmedCopyLeavesThePageAndClearsTheMatch) {
     setup.input = find("Levite") + repeat_find() + alt_f + key('y');
     elmtest::RunResult r = elmtest::run_on_host(setup);
     EXPECT_EQ(r.state->top_line, 120);
-    EXPECT_EQ(r.state->highlight_on, 0);
+    EXPECT_EQ(r.state->search.highlight_on, 0);
     EXPECT_EQ(highlighted(r), Cells{});
 }
 

@@ -27,6 +27,9 @@ std::string le16(unsigned v) {
 
 #define FIELD(member, offset, value) \
     Field{#member, offset, offsetof(DataBlock, member), sizeof(DataBlock::member), value}
+#define SEARCH_FIELD(member, offset, value)                                               \
+    Field{#member, offset, offsetof(DataBlock, search) + offsetof(SearchState, member), \
+          sizeof(SearchState::member), value}
 
 std::vector<Field> fields() {
     using namespace std::string_literals;
@@ -59,16 +62,16 @@ std::vector<Field> fields() {
         FIELD(reserved_4, 0x3DD, "\x01"s),
         FIELD(reserved_5, 0x3DE, zeros(1)),
         FIELD(status_column, 0x3DF, zeros(1)),
-        FIELD(search_line, 0x3E0, zeros(2)),
-        FIELD(search_end, 0x3E2, zeros(2)),
-        FIELD(wrap_end, 0x3E4, zeros(2)),
-        FIELD(wrap_pending, 0x3E6, zeros(1)),
-        FIELD(find_field, 0x3E7, "\x0C\x00"s + zeros(12) + "\x20\x80"s),
-        FIELD(match_col, 0x3F7, zeros(1)),
-        FIELD(match_row, 0x3F8, zeros(1)),
-        FIELD(highlight_on, 0x3F9, zeros(1)),
-        FIELD(marker_search, 0x3FA, zeros(1)),
-        FIELD(match_screen_col, 0x3FB, zeros(1)),
+        SEARCH_FIELD(search_line, 0x3E0, zeros(2)),
+        SEARCH_FIELD(search_end, 0x3E2, zeros(2)),
+        SEARCH_FIELD(wrap_end, 0x3E4, zeros(2)),
+        SEARCH_FIELD(wrap_pending, 0x3E6, zeros(1)),
+        SEARCH_FIELD(find_field, 0x3E7, "\x0C\x00"s + zeros(12) + "\x20\x80"s),
+        SEARCH_FIELD(match_col, 0x3F7, zeros(1)),
+        SEARCH_FIELD(match_row, 0x3F8, zeros(1)),
+        SEARCH_FIELD(highlight_on, 0x3F9, zeros(1)),
+        SEARCH_FIELD(marker_search, 0x3FA, zeros(1)),
+        SEARCH_FIELD(match_screen_col, 0x3FB, zeros(1)),
         FIELD(cursor_start, 0x3FC, zeros(1)),
         FIELD(cursor_end, 0x3FD, zeros(1)),
         FIELD(unread_2, 0x3FE, zeros(8)),

@@ -49,13 +49,13 @@ TEST(LineAddress, NeverLeavesTheDocument) {
 
 TEST(LineLength, GivesTheLengthByteAndTheFirstTextByte) {
     HostSession session(with_lines({"abc", "", std::string(200, 'w')}));
-    LineText first = line_length(line_address(0));
+    StoredLine first = line_length(line_address(0));
     EXPECT_EQ(first.length, 3);
     EXPECT_EQ(first.text, session.lines() + 1);
-    LineText empty = line_length(line_address(1));
+    StoredLine empty = line_length(line_address(1));
     EXPECT_EQ(empty.length, 0);
     EXPECT_EQ(empty.text, session.lines() + 5);
-    LineText wide = line_length(line_address(2));
+    StoredLine wide = line_length(line_address(2));
     EXPECT_EQ(wide.length, 200);
     EXPECT_EQ(wide.text + wide.length, session.end());
 }
@@ -65,7 +65,7 @@ TEST(LineLength, ALengthByteRunningPastTheEndIsCutAtTheEnd) {
     setup.document.bytes = std::string("\x02" "ab" "\x09" "xyz", 7);  // claims 9, holds 3
     setup.document.line_count = 2;
     HostSession session(setup);
-    LineText cut = line_length(line_address(1));
+    StoredLine cut = line_length(line_address(1));
     EXPECT_EQ(cut.text, session.lines() + 4);
     EXPECT_EQ(cut.length, 3);
     EXPECT_EQ(line_length(session.end()).length, 0);
@@ -82,7 +82,7 @@ class ExpandTabs : public testing::TestWithParam<ExpandCase> {};
 TEST_P(ExpandTabs, EachTabIsEightBlanksWhereverItStands) {
     const ExpandCase& c = GetParam();
     HostSession session(with_lines({c.line, "next"}));
-    LineText stored = line_length(line_address(0));
+    StoredLine stored = line_length(line_address(0));
     ExpandedLine expanded = expand_tabs(stored.text, stored.length);
     EXPECT_EQ(expanded_bytes(expanded), c.expanded);
     EXPECT_EQ(expanded.next, line_address(1));
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExpandTabs, AnEmptyLineGivesItsOwnTextAsTheNextLine) {
     HostSession session(with_lines({"", "b"}));
-    LineText stored = line_length(line_address(0));
+    StoredLine stored = line_length(line_address(0));
     ExpandedLine expanded = expand_tabs(stored.text, stored.length);
     EXPECT_EQ(expanded.length, 0);
     EXPECT_EQ(expanded.next, stored.text);
@@ -120,9 +120,9 @@ TEST(ExpandTabs, AnEmptyLineGivesItsOwnTextAsTheNextLine) {
 TEST(ExpandTabs, TheBufferIsTheCommandTailAreaAndKeepsItsTail) {
     HostSession session(with_lines({"abcdefgh", "xy"}));
     EXPECT_EQ(expand_buffer(), session.pc().command_tail_area());
-    LineText long_line = line_length(line_address(0));
+    StoredLine long_line = line_length(line_address(0));
     expand_tabs(long_line.text, long_line.length);
-    LineText short_line = line_length(line_address(1));
+    StoredLine short_line = line_length(line_address(1));
     ExpandedLine expanded = expand_tabs(short_line.text, short_line.length);
     // The bytes behind the length are what the longer line left there.
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(expand_buffer()), 8), "xycdefgh");

@@ -10,13 +10,13 @@
 
 #include "document_check.h"
 #include "harness.h"
-#include "navigation_fixture.h"
 #include "tool_io.h"
+#include "viewer_fixture.h"
 #include "viewer.h"
 
 namespace {
 
-using namespace nav;
+using namespace fixture;
 
 const std::vector<std::string>& document_of(int line_count) {
     static const std::vector<std::string> lines_49 = numbered(49);
@@ -79,7 +79,7 @@ std::vector<PagingCase> paging_cases() {
         // A failed F3 from the one-line last page of 49 lines starts again
         // from origin 0 and hands back FFFFh, which stands for line 0.
         {"failed_marker_search_from_the_last_line_shows_the_first_page", 49,
-         times(2, page_down) + extended(keys::f3), 0},
+         times(2, page_down) + extended(pc::scan::f3), 0},
     };
 }
 
@@ -165,7 +165,7 @@ std::vector<PauseCase> pause_cases() {
         {"pause_shows_the_last_page", 49, two_pages, 48, 0, 0},
         {"pause_ends_after_the_last_page", 49, two_pages + key('x'), -1, 0, 0},
         {"pause_ends_after_the_last_page_on_motion", 49, two_pages + motion(30), -1, 0, 0},
-        {"pause_ends_on_the_first_event_when_empty", 0, extended(keys::page_down), -1, 0, 0},
+        {"pause_ends_on_the_first_event_when_empty", 0, extended(pc::scan::page_down), -1, 0, 0},
         {"pause_escape_on_the_first_page", 49, esc, -1, 24, 34},
         {"pause_right_button_on_the_second_page", 49, key('x') + right_press(), -1, 24, 34},
         {"pause_escape_on_the_last_page", 49, two_pages + esc, -1, 24, 34},
@@ -412,10 +412,10 @@ TEST_P(HandleEvent, SetsRedrawKeepPositionAndTheWantedTop) {
         s.next_line = 124;
         s.keep_position = c.keep_before;
         s.redraw = 0;
-        s.match_row = 3;
-        s.match_col = 9;
-        s.wrap_end = 50;
-        s.highlight_on = 1;
+        s.search.match_row = 3;
+        s.search.match_col = 9;
+        s.search.wrap_end = 50;
+        s.search.highlight_on = 1;
     };
     elmtest::HostSession session(setup);
     ASSERT_TRUE(session.run(&one_event));
@@ -426,10 +426,10 @@ TEST_P(HandleEvent, SetsRedrawKeepPositionAndTheWantedTop) {
     EXPECT_EQ(s.keep_position, c.keep_after);
     EXPECT_EQ(s.next_line, c.next_line);
     // Every event that is no search forgets the match.
-    EXPECT_EQ(s.match_row, 0);
-    EXPECT_EQ(s.match_col, 0);
-    EXPECT_EQ(s.wrap_end, 0);
-    EXPECT_EQ(s.highlight_on, 0);
+    EXPECT_EQ(s.search.match_row, 0);
+    EXPECT_EQ(s.search.match_col, 0);
+    EXPECT_EQ(s.search.wrap_end, 0);
+    EXPECT_EQ(s.search.highlight_on, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

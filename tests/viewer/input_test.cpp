@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "navigation_fixture.h"
+#include "viewer_fixture.h"
 #include "viewer.h"
 
 namespace {
 
-using namespace nav;
+using namespace fixture;
 
 // An extended key as the keyboard gives it: 00h, then the scan code.
 std::string extended_bytes(uint8_t scan_code) { return std::string(1, '\0') + static_cast<char>(scan_code); }
@@ -31,7 +31,7 @@ struct JumpCase {
 };
 
 std::vector<JumpCase> jump_cases() {
-    std::string ignored = "a." + extended_bytes(keys::f1) + extended_bytes(keys::up) + "\x07";
+    std::string ignored = "a." + extended_bytes(pc::scan::f1) + extended_bytes(pc::scan::up) + "\x07";
     return {
         {"prompt_5_enter_shows_page_5", key('5') + typed("5\r"), 96},
         {"prompt_002_shows_page_2_without_enter", key('5') + typed("002"), 24},
@@ -243,7 +243,7 @@ TEST_P(ReadField, HoldsWhatWasAcceptedAndEndsWhereItShould) {
     elmtest::HostSession session(setup);
     switch (c.kind) {
         case FieldKind::page: field_under_test = &state.page_field.max_length; break;
-        case FieldKind::find: field_under_test = &state.find_field.max_length; break;
+        case FieldKind::find: field_under_test = &state.search.find_field.max_length; break;
         case FieldKind::custom:
             for (uint8_t& b : field_bytes) b = guard;
             field_bytes[0] = c.max_length;
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"find_backspace_gives_up_the_last", FieldKind::find, "ab\b\bc\r", "c", false, 0, "c ", 41},
         ReadCase{"find_backspace_on_empty_does_nothing", FieldKind::find, "\b\bq\r", "q", false, 0, "q", 41},
         ReadCase{"find_drops_extended_keys", FieldKind::find,
-                 extended_bytes(keys::f1) + "x" + extended_bytes(keys::up) + "\r", "x", false, 0, "x", 41},
+                 extended_bytes(pc::scan::f1) + "x" + extended_bytes(pc::scan::up) + "\r", "x", false, 0, "x", 41},
         ReadCase{"find_enter_alone_holds_nothing", FieldKind::find, "\r", "", false, 0, "", 40},
         ReadCase{"page_takes_digits_only", FieldKind::page, "1a2\r", "12", false, 0, "12", 42},
         ReadCase{"page_ends_on_the_third_digit", FieldKind::page, "9999", "999", false, 1, "999", 43},
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 void read_at_the_end_of_row_5() {
     set_cursor(5, 79);
-    cancelled = read_field(&state.find_field.max_length);
+    cancelled = read_field(&state.search.find_field.max_length);
 }
 
 // Backspace never steps back past column 0, not even onto the row above.
@@ -313,7 +313,7 @@ TEST(ReadField, BackspaceStopsAtColumnZero) {
     setup.input = typed("ab\b\b\r");
     elmtest::HostSession session(setup);
     ASSERT_TRUE(session.run(&read_at_the_end_of_row_5));
-    EXPECT_EQ(state.find_field.typed_length, 0);
+    EXPECT_EQ(state.search.find_field.typed_length, 0);
     EXPECT_EQ(session.pc().cell(5, 79).character, 'a');
     EXPECT_EQ(session.pc().cell(6, 0).character, ' ');
     EXPECT_EQ(session.pc().cursor().row, 6);

@@ -118,7 +118,7 @@ ELM_SCENARIOS(page_direct) {
         auto base = s.check;
         s.check = [base](const RunResult& r) {
             base(r);
-            EXPECT_TRUE(elmtest::cells_are(r, 0xB800, 80, 80, cleared));
+            EXPECT_TRUE(elmtest::cells_are(r, pc::colour_segment, 80, 80, cleared));
             EXPECT_TRUE(rows_cleared(r, 3));
         };
         table.push_back(s);
@@ -127,7 +127,7 @@ ELM_SCENARIOS(page_direct) {
     table.push_back(Scenario{"last_short_page",
                              [] {
                                  elmtest::Setup setup = page_of(elmtest::numbered_lines(30));
-                                 setup.input = {elmtest::extended(keys::page_down)};
+                                 setup.input = {elmtest::extended(pc::scan::page_down)};
                                  return setup;
                              },
                              [](const RunResult& r) {
@@ -145,7 +145,7 @@ ELM_SCENARIOS(page_direct) {
                                  std::vector<std::string> lines = elmtest::numbered_lines(30);
                                  lines[0] = bytes({0xE0, 'h', 'e', 'a', 'd'});
                                  elmtest::Setup setup = page_of(lines);
-                                 setup.input = {elmtest::extended(keys::down)};
+                                 setup.input = {elmtest::extended(pc::scan::down)};
                                  return setup;
                              },
                              [](const RunResult& r) {
@@ -247,7 +247,7 @@ ELM_SCENARIOS(page_stdout) {
     table.push_back(Scenario{"stdout_last_short_page",
                              [] {
                                  elmtest::Setup setup = through_stdout(elmtest::numbered_lines(30));
-                                 setup.input = {elmtest::extended(keys::page_down)};
+                                 setup.input = {elmtest::extended(pc::scan::page_down)};
                                  return setup;
                              },
                              [](const RunResult& r) {
@@ -296,12 +296,12 @@ TEST_P(PageNextLine, CountsEveryLineDrawn) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageNextLine,
     testing::Values(NextLineCase{"first_of_sixty", 60, "", {}, 0, 24},
-                    NextLineCase{"second_of_sixty", 60, "", {elmtest::extended(keys::page_down)}, 24, 48},
-                    NextLineCase{"last_of_thirty", 30, "", {elmtest::extended(keys::page_down)}, 24, 30},
+                    NextLineCase{"second_of_sixty", 60, "", {elmtest::extended(pc::scan::page_down)}, 24, 48},
+                    NextLineCase{"last_of_thirty", 30, "", {elmtest::extended(pc::scan::page_down)}, 24, 30},
                     NextLineCase{"exactly_one_page", 24, "", {}, 0, 24},
                     NextLineCase{"no_lines", 0, "", {}, 0, 0},
-                    NextLineCase{"stdout_second_of_sixty", 60, " /s", {elmtest::extended(keys::page_down)}, 24, 48},
-                    NextLineCase{"stdout_last_of_thirty", 30, " /s", {elmtest::extended(keys::page_down)}, 24, 30},
+                    NextLineCase{"stdout_second_of_sixty", 60, " /s", {elmtest::extended(pc::scan::page_down)}, 24, 48},
+                    NextLineCase{"stdout_last_of_thirty", 30, " /s", {elmtest::extended(pc::scan::page_down)}, 24, 30},
                     NextLineCase{"stdout_no_lines", 0, " /s", {}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,12 +7,12 @@
 
 #include "data_block_init.h"
 #include "harness.h"
-#include "reading_fixture.h"
+#include "viewer_fixture.h"
 #include "viewer.h"
 
 namespace {
 
-using namespace reading;
+using namespace fixture;
 
 // A document with `pattern_line` lines replaced, each by "\t  " and its text.
 std::vector<std::string> with_lines(std::vector<std::string> lines,
@@ -50,7 +50,7 @@ elmtest::Scenario scenario(const FindCase& c) {
             EXPECT_EQ(r.bells(), c.bells);
             EXPECT_TRUE(r.pc->cursor_hidden());
             if (c.tail.empty()) {
-                EXPECT_TRUE(status_row_whole(r));
+                EXPECT_TRUE(normal_status_row(r));
             }
         }};
 }
@@ -58,16 +58,16 @@ elmtest::Scenario scenario(const FindCase& c) {
 std::vector<FindCase> find_cases() {
     const std::vector<std::string> doc = april_4();
     const Input levite = find("Levite");
-    const Input at_200 = go_to_page(9) + times(8, down());
+    const Input at_200 = go_to_page(9) + times(8, down);
     std::vector<FindCase> cases = {
         // F2 from the first page: heading to heading, then round again
         // through the wrap-around pass. The mark 00h is byte 2 of a heading,
         // behind a TAB: screen column 9.
-        {"f2_once", doc, f2(), 0, run_of(4, 9, 1), 0},
-        {"f2_twice", doc, times(2, f2()), 120, run_of(0, 9, 1), 0},
-        {"f2_three_times", doc, times(3, f2()), 264, run_of(21, 9, 1), 0},
-        {"f2_four_times", doc, times(4, f2()), 360, run_of(8, 9, 1), 0},
-        {"f2_wraps_to_the_first_heading", doc, times(5, f2()), 0, run_of(4, 9, 1), 0},
+        {"f2_once", doc, f2, 0, run_of(4, 9, 1), 0},
+        {"f2_twice", doc, times(2, f2), 120, run_of(0, 9, 1), 0},
+        {"f2_three_times", doc, times(3, f2), 264, run_of(21, 9, 1), 0},
+        {"f2_four_times", doc, times(4, f2), 360, run_of(8, 9, 1), 0},
+        {"f2_wraps_to_the_first_heading", doc, times(5, f2), 0, run_of(4, 9, 1), 0},
 
         {"find_levite", doc, levite, 0, run_of(7, 51, 6), 0},
         {"find_upper_case", doc, find("LEVITE"), 0, run_of(7, 51, 6), 0},
@@ -79,8 +79,8 @@ std::vector<FindCase> find_cases() {
         {"repeat_ends_the_circuit_with_the_bell", doc, levite + times(2, repeat_find()), 120, {}, 1},
 
         // The origin, the top line of the page on screen, is not scanned.
-        {"find_skips_the_origin_line", doc, times(7, down()) + levite, 120, run_of(13, 22, 6), 0},
-        {"wrap_pass_stops_before_the_origin", doc, times(7, down()) + levite + repeat_find(), 120, {}, 1},
+        {"find_skips_the_origin_line", doc, times(7, down) + levite, 120, run_of(13, 22, 6), 0},
+        {"wrap_pass_stops_before_the_origin", doc, times(7, down) + levite + repeat_find(), 120, {}, 1},
 
         // From line 200: nothing below, the wrap-around pass finds line 7,
         // a repeat line 133, and the circuit ends at line 199.
@@ -89,15 +89,15 @@ std::vector<FindCase> find_cases() {
         {"circuit_ends_before_the_origin", doc, at_200 + levite + times(2, repeat_find()), 120, {}, 1},
 
         {"date_line_is_never_searched", doc, find("April"), 0, {}, 1},
-        {"f3_finds_nothing", doc, f3(), 0, {}, 1},
-        {"f3_after_f2_shows_the_heading_line", doc, f2() + f3(), 4, {}, 1},
+        {"f3_finds_nothing", doc, f3, 0, {}, 1},
+        {"f3_after_f2_shows_the_heading_line", doc, f2 + f3, 4, {}, 1},
         {"repeat_before_any_find", doc, repeat_find(), 0, {}, 1},
         {"f8_before_any_find", doc, extended(0x42), 0, {}, 1},
 
         // An empty prompt searches nothing and sounds nothing.
         {"find_enter_at_once", doc, key('F') + key('\r'), 0, {}, 0},
         {"find_escape_at_once", doc, key('f') + key(0x1B), 0, {}, 0},
-        {"empty_find_hands_back_an_ordinary_key", doc, go_to_page(18) + key('F') + key('\r') + page_down(),
+        {"empty_find_hands_back_an_ordinary_key", doc, go_to_page(18) + key('F') + key('\r') + page_down,
          395, {}, 0},
         {"escape_after_three_characters", doc, key('F') + typed("Lev\x1B"), 0, run_of(7, 51, 3), 0},
 
@@ -118,7 +118,7 @@ std::vector<FindCase> find_cases() {
 
     // A repeat goes on from the last match, not from the page now shown.
     std::vector<std::string> three = with_lines(plain_lines(60), {{7, "Levite"}, {10, "Levite"}, {40, "Levite"}});
-    cases.push_back({"page_down_then_repeat", three, levite + page_down() + repeat_find(), 0, run_of(10, 10, 6), 0});
+    cases.push_back({"page_down_then_repeat", three, levite + page_down + repeat_find(), 0, run_of(10, 10, 6), 0});
 
     // Another event between clears wrap_end: the wrap-around pass that is
     // still pending then scans line 1 alone.
@@ -131,12 +131,12 @@ std::vector<FindCase> find_cases() {
     // A match on the line before the origin: the next repeat scans the
     // origin line alone, since a pass always scans its first line.
     std::vector<std::string> zq = with_lines(plain_lines(40), {{10, "zq"}, {11, "zq"}});
-    cases.push_back({"wrap_finds_the_line_before_the_origin", zq, times(11, down()) + find("zq"), 0,
+    cases.push_back({"wrap_finds_the_line_before_the_origin", zq, times(11, down) + find("zq"), 0,
                      run_of(10, 10, 2), 0});
-    cases.push_back({"repeat_then_scans_the_origin_line", zq, times(11, down()) + find("zq") + repeat_find(), 0,
+    cases.push_back({"repeat_then_scans_the_origin_line", zq, times(11, down) + find("zq") + repeat_find(), 0,
                      run_of(11, 10, 2), 0});
     cases.push_back({"and_then_the_line_after_it_alone", zq,
-                     times(11, down()) + find("zq") + times(2, repeat_find()), 0, {}, 1});
+                     times(11, down) + find("zq") + times(2, repeat_find()), 0, {}, 1});
 
     // A last page of one line: the first pass scans nothing, and the
     // wrap-around pass ends at the line before it.
@@ -154,8 +154,8 @@ std::vector<FindCase> find_cases() {
     // begins at line 1, and when it fails the first page comes up.
     std::vector<std::string> heading_at_1 = plain_lines(313);
     heading_at_1[1] = "\t \0Ruth   1"s;
-    cases.push_back({"f2_from_origin_0_scans_line_1", heading_at_1, go_to_page(14) + f2(), 0, run_of(1, 9, 1), 0});
-    cases.push_back({"f2_from_origin_0_fails_to_the_first_page", plain_lines(313), go_to_page(14) + f2(), 0, {}, 1});
+    cases.push_back({"f2_from_origin_0_scans_line_1", heading_at_1, go_to_page(14) + f2, 0, run_of(1, 9, 1), 0});
+    cases.push_back({"f2_from_origin_0_fails_to_the_first_page", plain_lines(313), go_to_page(14) + f2, 0, {}, 1});
 
     // Only A-Z fold; the bytes beside them in the table do not.
     cases.push_back({"capitals_match_small_letters", with_lines(plain_lines(30), {{5, "abc"}}), find("ABC"), 0,
@@ -183,7 +183,7 @@ std::vector<FindCase> find_cases() {
 
     // In pause mode no key is a command: each one shows the next page.
     const std::pair<const char*, Input> command_keys[] = {
-        {"f", key('f')}, {"r", key('R')}, {"f1", extended(0x3B)}, {"f2", f2()}, {"f3", f3()},
+        {"f", key('f')}, {"r", key('R')}, {"f1", extended(0x3B)}, {"f2", f2}, {"f3", f3},
         {"f7", extended(0x41)}, {"f8", extended(0x42)}, {"alt_f", extended(0x21)}, {"alt_h", extended(0x23)},
     };
     for (const auto& [name, input] : command_keys) {
@@ -271,48 +271,48 @@ TEST(ChapterJump, EachHeadingMatchesAtItsMarkByte) {
     const int expected_lines[] = {4, 120, 285, 368, 4};
     for (int presses = 1; presses <= 5; ++presses) {
         SCOPED_TRACE(presses);
-        elmtest::RunResult r = run_april_4(times(presses, f2()));
-        EXPECT_EQ(r.state->search_line, expected_lines[presses - 1]);
-        EXPECT_EQ(r.state->match_row, expected_rows[presses - 1]);
-        EXPECT_EQ(r.state->match_col, 2);
-        EXPECT_EQ(r.state->match_screen_col, 9);
-        EXPECT_EQ(r.state->marker_search, 0);
-        EXPECT_EQ(r.state->find_field.typed_length, 1);
-        EXPECT_EQ(r.state->find_field.chars[0], 0x00);
+        elmtest::RunResult r = run_april_4(times(presses, f2));
+        EXPECT_EQ(r.state->search.search_line, expected_lines[presses - 1]);
+        EXPECT_EQ(r.state->search.match_row, expected_rows[presses - 1]);
+        EXPECT_EQ(r.state->search.match_col, 2);
+        EXPECT_EQ(r.state->search.match_screen_col, 9);
+        EXPECT_EQ(r.state->search.marker_search, 0);
+        EXPECT_EQ(r.state->search.find_field.typed_length, 1);
+        EXPECT_EQ(r.state->search.find_field.chars[0], 0x00);
     }
 }
 
 TEST(ChapterJump, FailedF2FromOrigin0GivesTheFirstPage) {
     elmtest::Setup setup = setup_for(plain_lines(313));
-    setup.input = go_to_page(14) + f2();
+    setup.input = go_to_page(14) + f2;
     elmtest::RunResult r = elmtest::run_on_host(setup);
     EXPECT_EQ(r.state->top_line, 0);
-    EXPECT_EQ(r.state->marker_search, 0);
-    EXPECT_EQ(r.state->highlight_on, 0);
+    EXPECT_EQ(r.state->search.marker_search, 0);
+    EXPECT_EQ(r.state->search.highlight_on, 0);
 }
 
 TEST(Find, MatchRecordsItsByteAndScreenColumn) {
     elmtest::RunResult r = run_april_4(find("Levite"));
-    EXPECT_EQ(r.state->match_col, 44);
-    EXPECT_EQ(r.state->match_screen_col, 51);
-    EXPECT_EQ(r.state->match_row, 7);
+    EXPECT_EQ(r.state->search.match_col, 44);
+    EXPECT_EQ(r.state->search.match_screen_col, 51);
+    EXPECT_EQ(r.state->search.match_row, 7);
     EXPECT_EQ(r.cursor().row, 7);
     EXPECT_EQ(r.cursor().column, 44);
 
     r = run_april_4(find("Levite") + repeat_find());
-    EXPECT_EQ(r.state->match_col, 15);
-    EXPECT_EQ(r.state->match_screen_col, 22);
-    EXPECT_EQ(r.state->search_line, 133);
+    EXPECT_EQ(r.state->search.match_col, 15);
+    EXPECT_EQ(r.state->search.match_screen_col, 22);
+    EXPECT_EQ(r.state->search.search_line, 133);
 }
 
 TEST(Find, PatternIsKeptFoldedAtFullLength) {
     elmtest::RunResult r = run_april_4(find("THE lord"));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->find_field.chars), r.state->find_field.typed_length),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->search.find_field.chars), r.state->search.find_field.typed_length),
               "the lord");
 
     r = run_april_4(key('F') + typed("ABCDEFGHIJKLMN"));
-    EXPECT_EQ(r.state->find_field.typed_length, 12);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->find_field.chars), 12), "abcdefghijkl");
+    EXPECT_EQ(r.state->search.find_field.typed_length, 12);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.state->search.find_field.chars), 12), "abcdefghijkl");
 }
 
 TEST(Find, WrapPassFromOrigin0StaysPendingUntilItRuns) {
@@ -322,54 +322,78 @@ TEST(Find, WrapPassFromOrigin0StaysPendingUntilItRuns) {
     std::vector<std::string> lines = plain_lines(300);
     lines[250] = "\t  zz";
     elmtest::Setup setup = setup_for(lines);
-    setup.input = go_to_page(9) + times(8, down()) + find("zz") + extended(0x47);
+    setup.input = go_to_page(9) + times(8, down) + find("zz") + home;
     elmtest::RunResult r = elmtest::run_on_host(setup);
-    EXPECT_EQ(r.state->wrap_pending, 1);
+    EXPECT_EQ(r.state->search.wrap_pending, 1);
 
     setup.input = setup.input + find("nowhere");
     r = elmtest::run_on_host(setup);
     EXPECT_EQ(r.bells(), 1u);
-    EXPECT_EQ(r.state->wrap_pending, 0);
-    EXPECT_EQ(r.state->search_line, 0);
-    EXPECT_EQ(r.state->search_end, 0);
+    EXPECT_EQ(r.state->search.wrap_pending, 0);
+    EXPECT_EQ(r.state->search.search_line, 0);
+    EXPECT_EQ(r.state->search.search_end, 0);
 }
 
 // ---- The key table, called directly --------------------------------------------
 
 struct KeyCase {
     KeyCode key;
-    bool pause;
     KeyCode handed_back;
     bool search;
 };
 
 TEST(CommandKeys, KeysWithoutACommandComeBackWithSmallLettersFolded) {
     const KeyCase cases[] = {
-        {0x0761, false, 0x0741, false},  // a
-        {0x077A, false, 0x075A, false},  // z
-        {0x0741, false, 0x0741, false},
-        {0x2062, false, 0x2042, false},  // another non-zero high byte
-        {0x077B, false, 0x077B, false},  // { lies past z
-        {0x0760, false, 0x0760, false},  // ` lies before a
-        {0x07E1, false, 0x07E1, false},
-        {0x0061, false, 0x0061, false},  // extended: not a letter
-        {0x0051, false, 0x0051, false},  // PgDn
-        {0x0772, false, 0x0752, true},   // r
-        {0x0752, false, 0x0752, true},
-        {0x0042, false, 0x0042, true},   // F8
-        {0x0766, true, 0x0766, false},   // pause mode: every key unchanged
-        {0x0772, true, 0x0772, false},
-        {0x0042, true, 0x0042, false},
-        {0x003C, true, 0x003C, false},
-        {0x0021, true, 0x0021, false},
+        {0x0761, 0x0741, false},  // a
+        {0x077A, 0x075A, false},  // z
+        {0x0741, 0x0741, false},
+        {0x2062, 0x2042, false},  // another non-zero high byte
+        {0x077B, 0x077B, false},  // { lies past z
+        {0x0760, 0x0760, false},  // ` lies before a
+        {0x07E1, 0x07E1, false},
+        {0x0061, 0x0061, false},  // extended: not a letter
+        {0x0051, 0x0051, false},  // PgDn
+        {0x0772, 0x0752, true},   // r
+        {0x0752, 0x0752, true},
+        {0x0042, 0x0042, true},   // F8
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
         state = initial_data_block(10, 4);
-        state.pause_mode = c.pause ? 1 : 0;
         CommandResult result = handle_command_key(c.key);
         EXPECT_EQ(result.key, c.handed_back);
-        EXPECT_EQ(result.search_requested, c.search);
+        EXPECT_EQ(result.action == CommandAction::search, c.search);
+        if (!c.search) EXPECT_EQ(result.action, CommandAction::act_on_key);
+    }
+}
+
+bool exit_requested;
+void one_event() { exit_requested = handle_event(); }
+
+// In pause mode no key reaches the commands: F, R, F8, F2 and Alt-F open no
+// prompt and start no search, and each shows the next page.
+TEST(CommandKeys, NoKeyIsACommandInPauseMode) {
+    const Input inputs[] = {key('f'), key('r'), extended(pc::scan::f8), extended(pc::scan::f2),
+                            extended(pc::scan::alt_f)};
+    for (const Input& input : inputs) {
+        elmtest::Setup setup = setup_for(plain_lines(100));
+        setup.input = input;
+        setup.tweak_state = [](DataBlock& s) {
+            s.pause_mode = 1;
+            s.direct_video = 0;
+            s.next_line = 24;
+        };
+        elmtest::HostSession session(setup);
+        ASSERT_TRUE(session.run(&one_event));
+        elmtest::RunResult result = session.result();
+        const DataBlock& s = *result.state;
+        EXPECT_FALSE(exit_requested);
+        EXPECT_EQ(s.next_line, 24);
+        EXPECT_EQ(s.redraw, 1);
+        EXPECT_EQ(s.search.find_field.typed_length, 0);
+        EXPECT_EQ(s.search.marker_search, 0);
+        EXPECT_EQ(s.keep_position, 0);
+        EXPECT_EQ(session.pc().stdout_bytes(), "");
     }
 }
 

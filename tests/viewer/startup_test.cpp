@@ -21,10 +21,10 @@ using sim::Adapter;
 using sim::Cell;
 using sim::Outcome;
 
-constexpr uint16_t colour = 0xB800;
-constexpr uint16_t mono = 0xB000;
+constexpr uint16_t colour = pc::colour_segment;
+constexpr uint16_t mono = pc::monochrome_segment;
 constexpr int screen_cells = 2000;
-constexpr int memory_cells = 8192;
+constexpr int memory_cells = pc::video_memory_cells;
 const Cell untouched{0xB1, 0x07};  // what the model's screen holds before the run
 
 const Adapter all_adapters[] = {Adapter::vga_colour, Adapter::ega_monochrome, Adapter::mda, Adapter::cga};
@@ -68,7 +68,7 @@ ELM_SCENARIOS(startup) {
                                                    Cell{0x20, 0x1F}));
                     EXPECT_EQ(r.pc->border_colour(), 1);
                     EXPECT_EQ(r.pc->border_sets(), 1u);
-                    EXPECT_EQ(r.pc->mode_writes(), std::vector<uint8_t>{0x09});
+                    EXPECT_EQ(r.pc->mode_writes(), std::vector<uint8_t>{pc::mode_80x25_text_on});
                     EXPECT_EQ(r.pc->crt_status_reads(), 1u);  // the one wait before the clear
                 } else {
                     // The 2000 screen cells through the BIOS in 07h, nothing else.
@@ -99,7 +99,7 @@ ELM_SCENARIOS(startup) {
                 EXPECT_TRUE(elmtest::cells_are(r, r.pc->screen_segment(), 0, memory_cells, Cell{0x20, 0x07}));
                 EXPECT_EQ(r.pc->border_colour(), 0);
                 ASSERT_FALSE(r.pc->mode_writes().empty());
-                EXPECT_EQ(r.pc->mode_writes().back(), 0x09);
+                EXPECT_EQ(r.pc->mode_writes().back(), pc::mode_80x25_text_on);
                 EXPECT_EQ(r.pc->border_sets(), monochrome ? 1u : 2u);
                 sim::Cursor cursor = r.cursor();
                 EXPECT_EQ(cursor.row, 24);
@@ -126,7 +126,7 @@ ELM_SCENARIOS(startup) {
                 EXPECT_TRUE(elmtest::cells_are(r, colour, screen_cells, memory_cells - screen_cells,
                                                Cell{0x20, 0x1F}));
                 EXPECT_EQ(r.pc->border_colour(), 1);
-                EXPECT_EQ(r.pc->mode_writes(), std::vector<uint8_t>{0x09});
+                EXPECT_EQ(r.pc->mode_writes(), std::vector<uint8_t>{pc::mode_80x25_text_on});
                 EXPECT_TRUE(elmtest::row_shows(r, 0, 0, "Line 1", 0x1F));
             }});
     }
@@ -232,17 +232,13 @@ class VideoSegment : public testing::TestWithParam<SegmentCase> {};
 
 TEST_P(VideoSegment, FollowsTheEgaReplyElseTheEquipmentWord) {
     const SegmentCase& c = GetParam();
-    sim::PcConfig config;
-    config.adapter = Adapter::cga;
-    config.ega_answer = c.ega.value_or(sim::EgaAnswer{0x00, 0x10});
-    config.equipment_video_mode = c.equipment_video_mode;
-    sim::PcModel pc(config);
-    sim::bind_seam(sim::SeamBinding{&pc, nullptr, nullptr, nullptr});
-    state = initial_data_block(30, 4);
-    detect_video_segment();
-    sim::unbind_seam();
-    EXPECT_EQ(state.screen_segment, c.segment);
-    EXPECT_EQ(pc.outcome(), Outcome::running);
+    elmtest::Setup setup = thirty_lines(Adapter::cga);
+    setup.ega_answer = c.ega.value_or(sim::EgaAnswer{0x00, pc::ega_information_request});
+    setup.equipment_video_mode = c.equipment_video_mode;
+    elmtest::HostSession session(setup);
+    ASSERT_TRUE(session.run(&detect_video_segment));
+    EXPECT_EQ(session.result().state->screen_segment, c.segment);
+    EXPECT_EQ(session.pc().outcome(), Outcome::running);
 }
 
 INSTANTIATE_TEST_SUITE_P(

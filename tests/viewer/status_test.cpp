@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "navigation_fixture.h"
+#include "viewer_fixture.h"
 #include "viewer.h"
 
 namespace {
 
-using namespace nav;
+using namespace fixture;
 
 // The help text's 16 lines of 39 characters, as the window shows them.
 std::string help_line(int line) { return std::string(initial_block().help_text + line * 41, 39); }
@@ -42,16 +42,16 @@ struct StatusCase {
 std::vector<StatusCase> status_cases() {
     return {
         // After start-up the cursor stays where the status text ended.
-        {"status_row_at_start_colour", "", sim::Adapter::vga_colour, {}, false, 0x1F, 24, 78},
+        {"status_row_at_start_colour", "", sim::Adapter::vga_colour, {}, false, normal_attr, 24, 78},
         {"status_row_at_start_monochrome", "", sim::Adapter::mda, {}, false, 0x07, 24, 78},
-        {"status_row_at_start_cga", "", sim::Adapter::cga, {}, false, 0x1F, 24, 78},
+        {"status_row_at_start_cga", "", sim::Adapter::cga, {}, false, normal_attr, 24, 78},
         {"status_row_at_start_ega_monochrome", "", sim::Adapter::ega_monochrome, {}, false, 0x07, 24, 78},
-        {"status_row_in_pause_mode", " /p", sim::Adapter::vga_colour, {}, true, 0x1F, 0, 0},
-        {"status_row_again_with_every_pause_page", " /p", sim::Adapter::vga_colour, key('x') + key('x'), true, 0x1F, 0, 0},
-        {"status_row_after_paging_under_s", " /s", sim::Adapter::vga_colour, page_down + down, false, 0x1F, 0, 0},
+        {"status_row_in_pause_mode", " /p", sim::Adapter::vga_colour, {}, true, normal_attr, 0, 0},
+        {"status_row_again_with_every_pause_page", " /p", sim::Adapter::vga_colour, key('x') + key('x'), true, normal_attr, 0, 0},
+        {"status_row_after_paging_under_s", " /s", sim::Adapter::vga_colour, page_down + down, false, normal_attr, 0, 0},
         // The page prompt closed draws the row again and parks the cursor.
-        {"status_row_after_the_page_prompt", "", sim::Adapter::vga_colour, key('1') + typed("2\r"), false, 0x1F, 24, 34},
-        {"status_row_after_a_letter", "", sim::Adapter::vga_colour, key('q'), false, 0x1F, 24, 34},
+        {"status_row_after_the_page_prompt", "", sim::Adapter::vga_colour, key('1') + typed("2\r"), false, normal_attr, 24, 34},
+        {"status_row_after_a_letter", "", sim::Adapter::vga_colour, key('q'), false, normal_attr, 24, 34},
         {"status_row_after_the_page_prompt_monochrome", "", sim::Adapter::mda, key('1') + typed("7\x1b"), false, 0x07, 24, 34},
     };
 }
@@ -82,7 +82,7 @@ ELM_SCENARIOS(status_row) {
 // keeps the blank in the attribute of the start-up clear throughout.
 ELM_SCENARIOS(column_79) {
     Input session = page_down + key('1') + typed("3\r") + key('F') + typed("Line 9\r") + f1 + esc +
-                    extended(keys::alt_h) + key('n') + key('7') + key('2') + typed("\x1b") + end + key('x');
+                    extended(pc::scan::alt_h) + key('n') + key('7') + key('2') + typed("\x1b") + end + key('x');
     return {{"column_79_of_the_status_row_is_never_written",
              [session] { return setup_for(lines_419(), session); },
              [](const elmtest::RunResult& r) {
@@ -159,7 +159,7 @@ std::vector<HelpCase> help_cases() {
         {"help_open_after_a_left_press", left_press(), false},
         {"help_open_after_a_held_left_press", left_press(true), false},
         {"help_open_after_motion", motion(40) + motion(-40), false},
-        {"help_open_after_many_keys", typed("qwerty") + extended(keys::f2) + extended(keys::alt_f), false},
+        {"help_open_after_many_keys", typed("qwerty") + extended(pc::scan::f2) + extended(pc::scan::alt_f), false},
     };
 }
 
@@ -204,7 +204,7 @@ ELM_SCENARIOS(prompt_flag) {
                                  }};
     };
     Input page_3 = times(2, page_down);
-    Input copy_answered_with_page_down = page_3 + extended(keys::alt_f) + page_down;
+    Input copy_answered_with_page_down = page_3 + extended(pc::scan::alt_f) + page_down;
     return {add("digit_after_help_opens_the_prompt", page_3 + f1 + esc + key('5'), 48, true),
             add("copy_prompt_answered_with_page_down", copy_answered_with_page_down, 72, false),
             add("digit_after_the_copy_prompt_only_redraws", copy_answered_with_page_down + key('5'), 72, false),
@@ -266,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Help, HelpAttribute,
                                            HelpAttrCase{sim::Adapter::mda, 0x3A, 0x0F},
                                            HelpAttrCase{sim::Adapter::ega_monochrome, 0x07, 0x0F}));
 
-KeyCode help_answer;
-void help_alone() { help_answer = show_help(); }
+CommandResult help_answer;
+void help_alone() { help_answer = handle_command_key(pc::scan::f1); }
 
 TEST(ShowHelp, HandsBackNoKeyAndKeepsThePosition) {
     elmtest::Setup setup = setup_for(lines_419(), key('x') + right_press() + left_press() + key(0x1B) + key('y'));
@@ -275,9 +275,9 @@ TEST(ShowHelp, HandsBackNoKeyAndKeepsThePosition) {
     setup.stdout_is_console = false;
     setup.tweak_state = [](DataBlock& s) { s.has_mouse = 1; };
     elmtest::HostSession session(setup);
-    help_answer = 0xFFFF;
+    help_answer = CommandResult{0xFFFF, CommandAction::act_on_key};
     ASSERT_TRUE(session.run(&help_alone));
-    EXPECT_EQ(help_answer, 0x0000);
+    EXPECT_EQ(help_answer.action, CommandAction::command_done);
     EXPECT_EQ(session.result().state->keep_position, 1);
     // The window ended on the right button; the left press and the keys behind it wait.
     EXPECT_EQ(session.pc().keys_left(), 0u);
