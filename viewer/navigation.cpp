@@ -45,7 +45,6 @@ Navigation navigation_target(uint8_t scan_code) {
     }
 }
 
-
 // Page 0, like a page past the end, keeps the page on screen.
 uint16_t page_to_top_line(uint16_t page) {
     if (page == 0) return state.top_line;

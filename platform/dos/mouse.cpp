@@ -14,7 +14,6 @@ constexpr uint16_t reset_function = 0x00;
 constexpr uint16_t button_press_function = 0x05;
 constexpr uint16_t motion_function = 0x0B;
 
-
 // The interrupt vector table starts at 0000:0000, four bytes per vector.
 constexpr uint16_t vector_table_segment = 0;
 constexpr uint16_t mouse_vector_offset = mouse_interrupt * 4;

@@ -1,8 +1,8 @@
 // platform/platform.h over the current PcModel, with the plain forwards of
 // pc_forwards.cpp. Each operation is one model call; when the model says
 // that the run has ended, the operation jumps back to the runner instead of
-// returning into the viewer. Nothing in these
-// functions has a destructor, so the jump leaves nothing behind.
+// returning into the viewer. Nothing in these functions has a destructor,
+// so the jump leaves nothing behind.
 #include "seam.h"
 
 #include <setjmp.h>

@@ -130,11 +130,12 @@ WriteResult write_handle(uint16_t handle, const void* bytes, uint16_t count) {
             return WriteResult{count, false};
         }
         // Redirected, the message goes where DOS sends it and shows on the
-        // terminal as well, where the reader looks.
-        if (message)
+        // terminal as well, where the reader looks; its own failure is not
+        // the one it tells of.
+        if (message) {
             for (uint16_t i = 0; i < count; ++i) character_output(static_cast<const uint8_t*>(bytes)[i]);
-        // The message's own failure is not the one it tells of.
-        if (message) return term::write_fd(1, bytes, count);
+            return term::write_fd(1, bytes, count);
+        }
         WriteResult result = term::write_noted(1, "standard output", bytes, count);
         if (state.direct_video == 0 && result.written != count) term::end_by_failed_output();
         return result;

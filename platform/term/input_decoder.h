@@ -3,9 +3,10 @@
 // KeyDecoder turns the bytes that a terminal sends (xterm-compatible escape
 // sequences, the Linux console's, UTF-8 text, SGR mouse reports) into DOS
 // key bytes and mouse reports. MouseCounters turns the reports into what a
-// mouse driver keeps between two queries (sim::MouseDriverCounters). Both are pure: no terminal, no clock; whoever reads the
-// terminal tells the decoder when a lone Esc has waited long enough, and
-// the counters what time it is.
+// mouse driver keeps between two queries (sim::MouseDriverCounters). Both
+// are pure: no terminal, no clock; whoever reads the terminal tells the
+// decoder when a lone Esc has waited long enough, and the counters what
+// time it is.
 #pragma once
 
 #include <stddef.h>

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "reading_plan.h"
+#include "scratch_directory.h"
 #include "tool_io.h"
 
 namespace {
@@ -22,13 +23,6 @@ constexpr int module_missing = 2;
 
 class Regenerate : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "elm-documents-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     // The generator's exit status when it ran into `directory` after the
     // shell commands in `before`; the test is skipped without the module.
     int generate(const std::string& before = "") {
@@ -42,7 +36,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::filesystem::path directory;
+    elmtest::ScratchDirectory scratch;
+    const std::filesystem::path& directory = scratch.path();
     bool skipped = false;
 };
 

@@ -18,6 +18,7 @@
 #include "dos_files.h"
 #include "image.h"
 #include "image_limits.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -187,13 +188,6 @@ const std::string embed_tool = ELM_EMBED_TOOL;
 // A directory of its own for each test's files.
 class Tools : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "elm-tools-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::string write(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return (dir / name).string();
@@ -205,7 +199,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path dir;
+    elmtest::ScratchDirectory scratch;
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(Tools, RefuseABadArgumentOrDocumentAndWriteNothing) {

@@ -38,17 +38,6 @@ std::vector<std::string> lines_of_length(int count, int length, char fill) {
 
 // ---- Model and result, for every runner -------------------------------------------
 
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "elm-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
 std::shared_ptr<sim::PcModel> make_model(const Setup& setup, const std::filesystem::path& scratch) {
     sim::PcConfig config = setup;
     config.scratch_directory = scratch;

@@ -23,6 +23,7 @@
 
 #include "data_block.h"
 #include "pc_model.h"
+#include "scratch_directory.h"
 #include "seam.h"
 
 namespace elmtest {
@@ -98,18 +99,6 @@ struct RunResult {
 // it, and gives back what the run left.
 RunResult run_on_host(const Setup& setup);
 
-// For every runner: a temporary directory that lives as long as the object.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Host only: `state` at its initial values (and the setup's tweak), a fresh
 // model and the document bound to the seam from construction to

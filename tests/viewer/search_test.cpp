@@ -363,7 +363,9 @@ TEST(CommandKeys, KeysWithoutACommandComeBackWithSmallLettersFolded) {
         CommandResult result = handle_command_key(c.key);
         EXPECT_EQ(result.key, c.handed_back);
         EXPECT_EQ(result.action == CommandAction::search, c.search);
-        if (!c.search) EXPECT_EQ(result.action, CommandAction::act_on_key);
+        if (!c.search) {
+            EXPECT_EQ(result.action, CommandAction::act_on_key);
+        }
     }
 }
 

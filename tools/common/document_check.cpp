@@ -4,8 +4,6 @@ namespace elm_tools {
 
 namespace {
 
-constexpr std::uint8_t tab = 0x09;
-
 std::string line_problem(std::size_t index, const char* what) {
     return "line " + std::to_string(index) + " " + what;
 }
@@ -19,11 +17,7 @@ std::string walk_lines(std::string_view stored, std::optional<std::size_t> expec
         std::size_t length = static_cast<std::uint8_t>(stored[at]);
         if (length > max_line_bytes) return line_problem(lines, "is longer than 128 bytes");
         if (at + 1 + length > stored.size()) return line_problem(lines, "runs past the end of the document");
-        std::size_t width = 0;
-        for (std::size_t i = 0; i < length; ++i) {
-            width += static_cast<std::uint8_t>(stored[at + 1 + i]) == tab ? tab_columns : 1;
-        }
-        if (width > max_expanded_width) {
+        if (expanded_width(stored.substr(at + 1, length)) > max_expanded_width) {
             return line_problem(lines, "is wider than 128 columns once its tabs are expanded");
         }
         at += 1 + length;
@@ -33,6 +27,12 @@ std::string walk_lines(std::string_view stored, std::optional<std::size_t> expec
 }
 
 }  // namespace
+
+std::size_t expanded_width(std::string_view line) {
+    std::size_t width = 0;
+    for (char c : line) width += c == '\t' ? tab_columns : 1;
+    return width;
+}
 
 DocumentCheck check_document(std::string_view stored, std::optional<std::size_t> expected_lines) {
     DocumentCheck result;

@@ -41,6 +41,10 @@ struct DocumentCheck {
     std::string problem;  // empty when the document may be carried; else it follows "the document "
 };
 
+// The columns that a line takes with each TAB expanded to tab_columns
+// blanks, as the viewer shows and copies it.
+std::size_t expanded_width(std::string_view line);
+
 DocumentCheck check_document(std::string_view stored, std::optional<std::size_t> expected_lines = {});
 
 // The lines of a stored document in order, or nothing when the last one runs

@@ -77,12 +77,6 @@ Document lay_out_day(int day, const std::vector<ChapterText>& chapters) {
     return lines;
 }
 
-std::size_t expanded_width(std::string_view line) {
-    std::size_t width = 0;
-    for (char c : line) width += c == '\t' ? tab_width : 1;
-    return width;
-}
-
 std::string encode_document(const Document& lines) {
     std::string stored;
     for (const std::string& line : lines) {

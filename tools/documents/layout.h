@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document_check.h"
+
 namespace documents {
 
 // The limits that every document keeps, so that each line fits one screen
@@ -15,7 +17,6 @@ namespace documents {
 inline constexpr std::size_t max_line_bytes = 63;
 inline constexpr std::size_t max_expanded_width = 70;
 inline constexpr std::size_t max_document_lines = 32767;
-inline constexpr std::size_t tab_width = 8;
 
 // A verse's text: its words separated by single blanks, with no markup.
 struct VerseText {
@@ -52,8 +53,9 @@ std::vector<std::string> wrap_verse(int number, std::string_view text);
 // line is stored as one blank, never as an empty line.
 Document lay_out_day(int day, const std::vector<ChapterText>& chapters);
 
-// Bytes on a line once each TAB is widened to eight columns.
-std::size_t expanded_width(std::string_view line);
+// Bytes on a line once each TAB is widened to eight columns: the one rule
+// of the tools.
+using elm_tools::expanded_width;
 
 // The stored form. Lines longer than 255 bytes have no stored form; the
 // check refuses them long before, so encoding one is a programming error

@@ -25,7 +25,6 @@ constexpr std::size_t header_size = 64;
 // Image offsets of the data block's fields that the builder reads or writes.
 constexpr std::uint32_t line_count_offset = data_block_origin + offsetof(DataBlock, line_count);
 constexpr std::uint32_t stored_name_offset = data_block_origin + offsetof(DataBlock, stored_name);
-constexpr std::uint32_t day_digits_offset = stored_name_offset + stored_name_day_offset;
 constexpr std::uint32_t data_block_end = data_block_origin + sizeof(DataBlock);
 
 // The three header fields that follow from the file's size.
